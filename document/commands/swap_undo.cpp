@@ -18,18 +18,12 @@ IMPLEMENT_DYNAMIC(CPaletteUndo, CUndoRecord)
 IMPLEMENT_DYNAMIC(CResolutionUndo, CUndoRecord)
 IMPLEMENT_DYNAMIC(CPutImageUndo, CUndoRecord)
 
-namespace {
-
-// After the record's palette changed: its screen palette, the views, the panels and the view
-// mode.
-void PaletteChanged(CImageDocument* document) {
+void ShowPaletteChanged(CImageDocument* document) {
   DocRefreshScreenPalette(document->record);
   document->InvalidateViews(nullptr, 1);
   ShellHooksOf().notifyPanels(PANEL_DOCUMENT_CHANGED, 0);
   ShellHooksOf().paletteChanged(document);
 }
-
-}  // namespace
 
 CRecordUndo::CRecordUndo(CImageDocument* doc, const char* text, UINT id, DocRecord* kept)
     : CUndoRecord(doc, text, id), record(kept) {}
@@ -54,7 +48,7 @@ CPaletteUndo::~CPaletteUndo() { PalFree(palette); }
 
 bool CPaletteUndo::Restore(int) {
   palette = DocSetPalette(document->record, palette);
-  PaletteChanged(document);
+  ShowPaletteChanged(document);
   return true;
 }
 
@@ -86,7 +80,7 @@ bool CPutImageUndo::Restore(int) {
   if (!workRecord) return false;
   if (putFlags & PUT_PALETTES) {
     DocSwapPalettes(record, workRecord);
-    if (DocIsIdle(record)) PaletteChanged(document);
+    if (DocIsIdle(record)) ShowPaletteChanged(document);
   }
   int ok = 1;
   if (putFlags & PUT_PIXELS) {

@@ -23,6 +23,10 @@ class CRecordUndo : public CUndoRecord {
   DocRecord* record;
 };
 
+// After the record's palette changed: its screen palette, the views, the panels and the view
+// mode follow.
+void ShowPaletteChanged(CImageDocument* document);
+
 // The kept palette and the record's change places; the views and panels follow.
 class CPaletteUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CPaletteUndo)

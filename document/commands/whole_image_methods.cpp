@@ -15,6 +15,7 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/palette_command.h"
 #include "document/commands/resample_command.h"
 #include "document/commands/rotate_commands.h"
 #include "document/commands/split_channels_command.h"
@@ -132,10 +133,10 @@ void CropToContent(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-// The palette a conversion records before its call: a new one of the count (1 to the entries
-// an 8-bit pixel indexes) in place of the one staged before, its entries written one by one
-// while it is staged (1005 without one). A count refused, or no memory for the palette, leaves
-// the staged palette as it was.
+// The palette a palette edit or a conversion records before its call: a new one of the count
+// (1 to the entries an 8-bit pixel indexes) in place of the one staged before, its entries
+// written one by one while it is staged (1005 without one). A count refused, or no memory for
+// the palette, leaves the staged palette as it was.
 void BeginPalette(CAutomationServer& server, AutoArgs& args) {
   const int32_t count = AutoInRange(args.Int(0), 1, PALETTE_ENTRIES, nullptr);
   PaletteRec* palette = PalCreate(PAL_COLORS, count);
@@ -152,6 +153,37 @@ void SetPaletteEntry(CAutomationServer& server, AutoArgs& args) {
   if (index < 0 || index >= palette->count) AutoThrow(AUTO_ERROR_REFUSED);
   ClrConvert(&rgb, CLR_RGB, &colour);
   PalSetEntry(palette, index, rgb.comp[2], rgb.comp[1], rgb.comp[0]);
+}
+
+// The record's palette with the staged one's colours over its first entries (a staged palette
+// of no fewer entries in its place); without one staged, the record's as it is, which a client
+// outside the program edits in the palette dialog. Paletted images only (1002).
+void SetPalette(CAutomationServer& server, AutoArgs&) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CSetPaletteCommand(doc));
+  const DocRecord* record = doc->record;
+  if (record->colorMode != DOC_MODE_PALETTED || !record->palette) {
+    delete command;
+    AutoThrow(AUTO_ERROR_NO_DOCUMENT);
+  }
+  command->entryCount = PALETTE_ENTRIES;
+  const PaletteRec* staged = server.StagedPalette();
+  if (!staged && server.IsExternal()) {
+    AutoAskParameters(command);
+  } else {
+    const bool over = staged && staged->count < record->palette->count;
+    command->palette = PalCopy(staged && !over ? staged : record->palette);
+    if (!command->palette) {
+      delete command;
+      AutoThrowMemory(__FILE__, __LINE__);
+    }
+    for (int i = 0; over && i < staged->count; ++i) {
+      int red = 0, green = 0, blue = 0;
+      PalGetEntry(staged, &red, &green, &blue, i);
+      PalSetEntry(command->palette, i, red, green, blue);
+    }
+  }
+  AutoRunCommand(server, command);
 }
 
 // The inks a conversion to ink curves records after its palette: a new set of the ink count
@@ -300,7 +332,9 @@ const AutoMethodRow kRows[] = {
     {119, "FlipHorizontal", "", 0, RunPlain<CFlipHorizontalCommand>},
     {129, "CropToMask", "", 0, CropToMask},
     {169, "SetPaletteEntry", VTS_COLOUR VTS_I4, AUTO_ARGS_ALWAYS, SetPaletteEntry},
+    {175, "BeginPalette", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},
     {176, "BeginPalette2", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},
+    {316, "SetPalette", "", 0, SetPalette},
     {CONVERT_ID_BEGIN_INKS, "BeginInks", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, BeginInks},
     {CONVERT_ID_INK, "SetInk", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
      SetInk},

@@ -1,15 +1,28 @@
 #include "document/dialogs/palette_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "color/cms_context.h"
+#include "color/color_rec.h"
+#include "color/convert.h"
+#include "color/ui/color_dialog.h"
 #include "document/dialogs/dialog_help.h"
 #include "foundation/res_string.h"
 #include "foundation/report.h"
 #include "platform/controls/controls.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/gdi/objects.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/palettes/palette.h"
 #include "ui/options/app_globals.h"
@@ -18,18 +31,29 @@
 namespace {
 
 constexpr int DLG_PALETTE = 12042;
-constexpr int ID_START = 105, ID_COUNT = 112;
+constexpr int ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
+              ID_EDIT = 110, ID_STATUS = 112;
 constexpr UINT STR_RAMP = PALETTE_START_CUSTOM + 1, STR_GREYS = STR_RAMP + 1,
                STR_HUES = STR_GREYS + 1, STR_STD236 = STR_HUES + 1, STR_STD16 = STR_STD236 + 1;
-constexpr UINT STR_COUNT = 35257;  // ID_STR_PALETTE_COUNT
-constexpr int FULL = 256;
+constexpr UINT STR_RANGE = 7598, STR_COLOUR = 7599, STR_FIRST_END = 6598, STR_LAST_END = 6599;
+constexpr int FULL = 256, SIDE = 16;
 
-// The one open dialog's state: the caller's palette and the one shown.
+// The one open dialog's state. Both palettes hold maxCount entries, of which the first `count`
+// (customCount) are colours; every edit goes to both, so the user's palette stays on offer
+// while a built-in one is shown.
 struct PaletteDialogState {
   PaletteRec** holder;
   int maxCount;
-  PaletteRec* custom;  // a copy of the given palette, or null
+  int newPalette;
+  int minCount;        // the given palette's count when it is edited, else 1
+  PaletteRec* given;   // a copy of the palette the dialog started with
+  PaletteRec* custom;  // the user's palette
+  int customCount;
   PaletteRec* shown;
+  int count;
+  int anchor, end;  // the selection's cells; the anchor is a colour
+  bool dragging;
+  WNDPROC gridProc;
 };
 PaletteDialogState g_state;
 
@@ -62,34 +86,284 @@ void Hues(int i, int* c) {
   else c[0] = c[1] = c[2] = 85 * (i - 252);
 }
 
-// Shows the chosen start palette and its number of colours.
+void CopyEntries(PaletteRec* to, const PaletteRec* from, int count) {
+  for (int i = 0; i < count; ++i) {
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(from, &r, &g, &b, i);
+    PalSetEntry(to, i, r, g, b);
+  }
+}
+
+// A palette of maxCount entries: the given one's colours under the first `count` of `from`.
+PaletteRec* Padded(const PaletteDialogState* s, const PaletteRec* from, int count) {
+  PaletteRec* padded = PalCreate(PAL_COLORS, s->maxCount);
+  if (padded == nullptr) return nullptr;
+  CopyEntries(padded, s->given, std::min(PalGetCount(s->given), s->maxCount));
+  CopyEntries(padded, from, count);
+  return padded;
+}
+
+// The cells of the grid control: each `cell` pixels across and up, a pixel between them.
+SIZE CellSize(HWND grid) {
+  RECT client;
+  GetClientRect(grid, &client);
+  return {std::max<LONG>(client.right / SIDE - 1, 1), std::max<LONG>(client.bottom / SIDE - 1, 1)};
+}
+
+RECT CellBox(HWND grid, int i) {
+  const SIZE cell = CellSize(grid);
+  const LONG x = (cell.cx + 1) * (i % SIDE) + 1, y = (cell.cy + 1) * (i / SIDE) + 1;
+  return {x, y, x + cell.cx, y + cell.cy};
+}
+
+int CellAt(HWND grid, int x, int y) {
+  const SIZE cell = CellSize(grid);
+  const int column = std::min(std::max(x - 1, 0) / int(cell.cx + 1), SIDE - 1);
+  const int row = std::min(std::max(y - 1, 0) / int(cell.cy + 1), SIDE - 1);
+  return column + SIDE * row;
+}
+
+// The cell's number and, when it is a colour, its red, green and blue.
+std::string Readout(const PaletteDialogState* s, int i) {
+  std::string text = std::to_string(i);
+  if (i < s->count) {
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(s->shown, &r, &g, &b, i);
+    char colour[RES_STRING_MAX + 32];
+    std::snprintf(colour, sizeof colour, ResLoadString(STR_COLOUR), r, g, b);
+    text += colour;
+  }
+  return text;
+}
+
+void ShowStatus(HWND dialog, const PaletteDialogState* s) {
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  std::string text = Readout(s, lo);
+  if (hi != lo) {
+    char range[2 * RES_STRING_MAX + 16];
+    std::snprintf(range, sizeof range, ResLoadString(STR_RANGE), text.c_str(),
+                  Readout(s, hi).c_str());
+    text = range;
+  }
+  SetDlgItemTextA(dialog, ID_STATUS, text.c_str());
+}
+
+// The chosen colours can go: they are colours, not all of them, and an edited palette keeps
+// the colours its image's pixels may name.
+bool CanDelete(const PaletteDialogState* s) {
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  const int left = s->count - (hi - lo + 1);
+  return hi < s->count && left >= 1 && left >= s->minCount;
+}
+
+// Add while there is room; Delete while the chosen colours can go (the focus leaving it for OK).
+void EnableButtons(HWND dialog, const PaletteDialogState* s) {
+  EnableWindow(GetDlgItem(dialog, ID_ADD), s->count < s->maxCount);
+  HWND erase = GetDlgItem(dialog, ID_DELETE);
+  const bool deletable = !s->dragging && CanDelete(s);
+  if (!deletable && GetFocus() == erase) SetFocus(GetDlgItem(dialog, IDOK));
+  EnableWindow(erase, deletable);
+}
+
+void Select(HWND dialog, PaletteDialogState* s, int anchor, int end) {
+  s->anchor = anchor;
+  s->end = end;
+  InvalidateRect(GetDlgItem(dialog, ID_GRID), nullptr, FALSE);
+  ShowStatus(dialog, s);
+  EnableButtons(dialog, s);
+}
+
+// Colours outside the palette show the dialog's face; the chosen cells a black and a white
+// frame.
+void PaintGrid(HWND grid, HDC dc, const PaletteDialogState* s) {
+  RECT client;
+  GetClientRect(grid, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_3DFACE));
+  HBRUSH black = CreateSolidBrush(RGB(0, 0, 0)), white = CreateSolidBrush(RGB(255, 255, 255));
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  for (int i = 0; i < SIDE * SIDE; ++i) {
+    RECT box = CellBox(grid, i);
+    if (i < s->count) {
+      int r = 0, g = 0, b = 0;
+      PalGetEntry(s->shown, &r, &g, &b, i);
+      HBRUSH colour = CreateSolidBrush(RGB(r, g, b));
+      FillRect(dc, &box, colour);
+      DeleteObject(colour);
+    }
+    if (i >= lo && i <= hi) {
+      FrameRect(dc, &box, black);
+      InflateRect(&box, -1, -1);
+      FrameRect(dc, &box, white);
+    }
+  }
+  DeleteObject(black);
+  DeleteObject(white);
+}
+
+// The palette shown became the user's: the list names it.
+void Edited(HWND dialog, PaletteDialogState* s) {
+  PaletteRec* copy = PalCopy(s->shown);
+  if (copy == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return;
+  }
+  PalFree(s->custom);
+  s->custom = copy;
+  s->customCount = s->count;
+  ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
+  Select(dialog, s, s->anchor, s->end);
+}
+
+// The colour dialog on entry `i`'s colour (black past the colours); false when cancelled.
+bool AskColour(HWND dialog, const PaletteDialogState* s, int i, UINT title, int rgb[3]) {
+  int r = 0, g = 0, b = 0;
+  if (i < s->count) PalGetEntry(s->shown, &r, &g, &b, i);
+  ColorRec colour = ClrPlain(CLR_RGB, b, g, r, 0), chosen = {};
+  if (!ColorDialogRun(CmsCurrentContext(), dialog, title ? ResLoadString(title) : nullptr, &colour,
+                      nullptr, 0))
+    return false;
+  ClrConvert(&chosen, CLR_RGB, &colour);
+  rgb[0] = chosen.comp[2], rgb[1] = chosen.comp[1], rgb[2] = chosen.comp[0];
+  return true;
+}
+
+// One cell takes the colour chosen; a range a ramp from the colour chosen for its lower end to
+// the one for its higher end, the cells past the colours becoming colours.
+void EditSelection(HWND dialog, PaletteDialogState* s) {
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  int first[3], last[3];
+  if (lo == hi) {
+    if (!AskColour(dialog, s, lo, 0, first)) return;
+    PalSetEntry(s->shown, lo, first[0], first[1], first[2]);
+  } else {
+    int* atAnchor = s->anchor == lo ? first : last;
+    int* atEnd = s->anchor == lo ? last : first;
+    if (!AskColour(dialog, s, s->anchor, STR_FIRST_END, atAnchor) ||
+        !AskColour(dialog, s, std::min(s->end, s->count - 1), STR_LAST_END, atEnd))
+      return;
+    for (int n = 0; n <= hi - lo; ++n) {
+      int c[3];
+      for (int k = 0; k < 3; ++k)
+        c[k] = first[k] + int(std::lround(double(n) * (last[k] - first[k]) / (hi - lo)));
+      PalSetEntry(s->shown, lo + n, c[0], c[1], c[2]);
+    }
+  }
+  s->count = std::max(s->count, hi + 1);
+  Edited(dialog, s);
+}
+
+// A colour chosen from black after the others, which becomes the selection.
+void AddColour(HWND dialog, PaletteDialogState* s) {
+  int rgb[3];
+  if (s->count >= s->maxCount || !AskColour(dialog, s, s->count, 0, rgb)) return;
+  PalSetEntry(s->shown, s->count, rgb[0], rgb[1], rgb[2]);
+  s->anchor = s->end = s->count++;
+  Edited(dialog, s);
+}
+
+// The chosen colours go, the ones after them moving down.
+void DeleteColours(HWND dialog, PaletteDialogState* s) {
+  if (!CanDelete(s)) return;
+  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
+  for (int i = hi + 1; i < s->count; ++i) {
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(s->shown, &r, &g, &b, i);
+    PalSetEntry(s->shown, lo + i - hi - 1, r, g, b);
+  }
+  s->count -= hi - lo + 1;
+  s->anchor = s->end = 0;
+  Edited(dialog, s);
+}
+
+LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam) {
+  PaletteDialogState* s = &g_state;
+  HWND dialog = GetParent(grid);
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      HDC dc = BeginPaint(grid, &paint);
+      PaintGrid(grid, dc, s);
+      EndPaint(grid, &paint);
+      return 0;
+    }
+    case WM_ERASEBKGND: return 1;
+    case WM_NCHITTEST: return DefWindowProcA(grid, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN: {
+      const int cell = CellAt(grid, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      SetCapture(grid);
+      s->dragging = true;
+      Select(dialog, s, std::min(cell, s->count - 1), cell);
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (s->dragging) {
+        const int cell = CellAt(grid, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (cell != s->end) Select(dialog, s, s->anchor, cell);
+      }
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      if (s->dragging) ReleaseCapture();
+      s->dragging = false;
+      EnableButtons(dialog, s);
+      return 0;
+    // The second press of a double click chooses its cell, which it then edits.
+    case WM_LBUTTONDBLCLK: {
+      const int cell = CellAt(grid, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      Select(dialog, s, std::min(cell, s->count - 1), cell);
+      EditSelection(dialog, s);
+      return 0;
+    }
+    default: break;
+  }
+  return CallWindowProcA(s->gridProc, grid, message, wParam, lParam);
+}
+
+// Shows the chosen start palette from its first cell.
 void Choose(HWND dialog, PaletteDialogState* s) {
   const UINT entry = ComboGetSelectedId(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST);
-  PaletteRec* chosen = entry == PALETTE_START_CUSTOM ? PalCopy(s->custom) : PaletteStartPalette(entry);
+  PaletteRec* chosen = nullptr;
+  int count = s->customCount;
+  if (entry == PALETTE_START_CUSTOM) {
+    chosen = PalCopy(s->custom);
+  } else if (PaletteRec* built = PaletteStartPalette(entry)) {
+    count = std::max(std::min(PalGetCount(built), s->maxCount), s->minCount);
+    chosen = Padded(s, built, std::min(PalGetCount(built), s->maxCount));
+    PalFree(built);
+  }
   if (chosen == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return;
   }
   PalFree(s->shown);
   s->shown = chosen;
-  char text[RES_STRING_MAX + 16];
-  std::snprintf(text, sizeof text, ResLoadString(STR_COUNT), std::min(PalGetCount(chosen), s->maxCount));
-  SetDlgItemTextA(dialog, ID_COUNT, text);
+  s->count = count;
+  Select(dialog, s, 0, 0);
 }
 
-// The holder takes the shown colours, at most maxCount of them; false when memory runs out.
+// The user's palette becomes the one the dialog started with again.
+void Reset(HWND dialog, PaletteDialogState* s) {
+  PaletteRec* start = Padded(s, s->given, std::min(PalGetCount(s->given), s->maxCount));
+  if (start == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return;
+  }
+  PalFree(s->custom);
+  s->custom = start;
+  s->customCount = std::max(std::min(PalGetCount(s->given), s->maxCount), s->minCount);
+  ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
+  Choose(dialog, s);
+}
+
+// The holder takes the colours shown; false when memory runs out.
 bool Keep(PaletteDialogState* s) {
-  const int count = std::min(PalGetCount(s->shown), s->maxCount);
-  PaletteRec* kept = PalCreate(PAL_COLORS, count);
+  PaletteRec* kept = PalCreate(PAL_COLORS, s->count);
   if (kept == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return false;
   }
-  for (int i = 0; i < count; ++i) {
-    int r = 0, g = 0, b = 0;
-    PalGetEntry(s->shown, &r, &g, &b, i);
-    PalSetEntry(kept, i, r, g, b);
-  }
+  CopyEntries(kept, s->shown, s->count);
   PalFree(*s->holder);
   *s->holder = kept;
   return true;
@@ -101,17 +375,29 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   const INT_PTR answer = DialogCommonMessage(dialog, message, wParam, lParam, DLG_PALETTE, &handled);
   if (handled) return answer;
   switch (message) {
-    case WM_INITDIALOG:
-      // The own palette is offered when one was given.
-      ComboFillIds(dialog, ID_START, s->custom ? PALETTE_START_CUSTOM : STR_RAMP, PALETTE_START_LAST,
-                   s->custom ? PALETTE_START_CUSTOM : STR_STD236);
+    case WM_INITDIALOG: {
+      HWND grid = GetDlgItem(dialog, ID_GRID);
+      s->gridProc = WNDPROC(SetWindowLongPtrA(grid, GWLP_WNDPROC, LONG_PTR(GridProc)));
+      // A new palette has nothing to go back to. An empty holder shows the standard colours
+      // first, any other its own palette.
+      EnableWindow(GetDlgItem(dialog, ID_RESET), !s->newPalette);
+      ComboFillIds(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST,
+                   *s->holder ? PALETTE_START_CUSTOM : STR_STD236);
       Choose(dialog, s);
       return TRUE;
+    }
+    case WM_DESTROY:
+      SetWindowLongPtrA(GetDlgItem(dialog, ID_GRID), GWLP_WNDPROC, LONG_PTR(s->gridProc));
+      return FALSE;
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case ID_START:
           if (HIWORD(wParam) == CBN_SELCHANGE) Choose(dialog, s);
           return TRUE;
+        case ID_EDIT: EditSelection(dialog, s); return TRUE;
+        case ID_ADD: AddColour(dialog, s); return TRUE;
+        case ID_DELETE: DeleteColours(dialog, s); return TRUE;
+        case ID_RESET: Reset(dialog, s); return TRUE;
         case IDOK:
           if (s->shown && Keep(s)) EndDialog(dialog, 1);
           return TRUE;
@@ -135,18 +421,24 @@ PaletteRec* PaletteStartPalette(UINT entry) {
   }
 }
 
-int RunPaletteDialog(PaletteRec** holder, int maxCount) {
+int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette) {
   PaletteDialogState* s = &g_state;
-  *s = {holder, std::clamp(maxCount, 1, FULL), nullptr, nullptr};
-  // An empty holder starts from the standard colours, any other from its own.
-  if (*holder) {
-    s->custom = PalCopy(*holder);
-    if (s->custom == nullptr) {
-      ReportNoMemoryAt(__FILE__, __LINE__);
-      return 0;
-    }
-  }
-  const INT_PTR result = RunDialog(DLG_PALETTE, GetActiveWindow(), PaletteDlgProc, 0);
+  *s = {};
+  s->holder = holder;
+  s->maxCount = std::clamp(maxCount, 1, FULL);
+  s->newPalette = newPalette;
+  // The palette the dialog starts from: the holder's, or black for a new one.
+  s->given = *holder ? PalCopy(*holder) : PalCreate(PAL_COLORS, s->maxCount);
+  const int givenCount = std::min(PalGetCount(s->given), s->maxCount);
+  s->minCount = newPalette ? 1 : std::max(givenCount, 1);
+  s->custom = s->given ? Padded(s, s->given, givenCount) : nullptr;
+  s->customCount = std::max(givenCount, s->minCount);
+  INT_PTR result = 0;
+  if (s->given == nullptr || s->custom == nullptr)
+    ReportNoMemoryAt(__FILE__, __LINE__);
+  else
+    result = RunDialog(DLG_PALETTE, GetActiveWindow(), PaletteDlgProc, 0);
+  PalFree(s->given);
   PalFree(s->custom);
   PalFree(s->shown);
   *s = {};

@@ -6,6 +6,7 @@
 #include "document/commands/convert_mode_command.h"
 #include "document/commands/crop_commands.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/palette_command.h"
 #include "document/commands/plugin_filter_command.h"
 #include "document/doc_hooks.h"
 #include "document/commands/resample_command.h"
@@ -127,6 +128,7 @@ constexpr DocumentCommandRow ROWS[] = {
     // The crop tool applies its own rectangle.
     {CMD_ID_CROP_TOOL, CropWithTool, RUN_MENU, CCropToolCommand::CanRun},
     {CMD_ID_CROP_TO_CONTENT, Make<CCropToContentCommand>, RUN_MENU, CCropToContentCommand::CanRun},
+    {CMD_ID_SET_PALETTE, Make<CSetPaletteCommand>, RUN_MENU, CSetPaletteCommand::CanRun},
     {CMD_ID_ROTATE_90, Turn<90>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_270, Turn<270>, RUN_MENU, WholeImage},
     {CMD_ID_ROTATE_180, Turn<180>, RUN_MENU, WholeImage},

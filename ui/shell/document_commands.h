@@ -30,6 +30,7 @@ inline constexpr UINT CMD_ID_CROP_BORDER = 34446;
 inline constexpr UINT CMD_ID_CROP_TO_CONTENT = 34447;
 inline constexpr UINT CMD_ID_DUPLICATE = 34448;
 inline constexpr UINT CMD_ID_CROP_TOOL = 34449;
+inline constexpr UINT CMD_ID_SET_PALETTE = 38540;
 // The Effects menu: 75 commands from ID_CMD_EFFECT_FIRST in the order of the document's table.
 inline constexpr UINT CMD_ID_EFFECT_FIRST = 34310;
 inline constexpr UINT CMD_ID_EFFECT_COUNT = 75;

@@ -30,6 +30,7 @@
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/palette_command.h"
 #include "document/commands/fill_command.h"
 #include "document/commands/fill_tool_command.h"
 #include "document/commands/rect_tool_command.h"
@@ -76,6 +77,7 @@
 #include "document/commands/undo_commands.h"
 #include "document/doc_info.h"
 #include "document/doc_mask.h"
+#include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/edit_modes.h"
 #include "document/mask_edit.h"
@@ -1257,6 +1259,25 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
   // A new document's window opens, in the recording and in the replay.
   cases.push_back({"a paste as a new document", {36},
                    [&](CImageDocument* d) { run(new CPasteAsNewCommand(d)); }});
+  // A palette edit of the document made paletted; the replay sets the colour taken back.
+  cases.push_back({"a palette edit", {175, 169, 316},
+                   [&](CImageDocument* d) {
+                     ImageHeader* image = ImgCreatePaletted(PalCreate(PAL_STD236, 0), 64, 48, 8,
+                                                            1, 2834646, 2834646, IMG_STORE_TILES,
+                                                            nullptr, nullptr);
+                     ASSERT_NE(image, nullptr);
+                     ASSERT_EQ(d->ReplaceRecord(DocFromBitmap(image)), 1);
+                     auto* command = new CSetPaletteCommand(d);
+                     command->palette = PalCopy(d->record->palette);
+                     PalSetEntry(command->palette, 3, 10, 20, 30);
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                     PalSetEntry(d->record->palette, 3, 0, 0, 0);
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     int r = 0, g = 0, b = 0;
+                     PalGetEntry(d->record->palette, &r, &g, &b, 3);
+                     return r == 10 && g == 20 && b == 30 ? "" : "not set";
+                   }});
   // The frame steps, on the document made a sequence of three frames.
   auto frames = [](CImageDocument* d) {
     if (d->record->frames) return;

@@ -1,7 +1,7 @@
 // The Image menu on the main road: a photo turned, flipped, resampled in the image size dialog,
 // cropped to a mask, widened in the paper size dialog and converted to grey and to black and
 // white (its options asked) by keys from Alt+I, each undone and redone with Ctrl+Z and Ctrl+Y;
-// the items greyed by the document's state.
+// the items greyed by the document's state; the palette of a paletted photo edited.
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "raster/draw_context.h"
 #include "raster/image.h"
 #include "raster/painting/paint_rect.h"
+#include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "raster/transforms/rotate.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
@@ -157,6 +158,41 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+std::vector<int> Colours(const PaletteRec* palette) {
+  std::vector<int> out;
+  for (int i = 0; palette && i < palette->count; ++i) {
+    int r, g, b;
+    PalGetEntry(palette, &r, &g, &b, i);
+    out.insert(out.end(), {r, g, b});
+  }
+  return out;
+}
+
+// Image, Palette: greyed until the photo is paletted; then the palette dialog's next start
+// palette (the ramp from black through red) becomes the image's, with undo and redo.
+TEST_F(MainRoad, ThePaletteItemEditsAPalettedImagesColours) {
+  ASSERT_TRUE(Start(WritePhoto(64, 48)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(EnabledState(CMD_ID_SET_PALETTE), 0);
+  ImageMenu({'M', 'P'}, {VK_RETURN});
+  ASSERT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
+  EXPECT_EQ(EnabledState(CMD_ID_SET_PALETTE), 1);
+  const std::vector<int> before = Colours(doc->record->palette);
+  const std::vector<uint8_t> pixels = Base(doc);
+  ImageMenu({'P'}, {VK_DOWN, VK_RETURN});
+  const std::vector<int> ramp = Colours(doc->record->palette);
+  ASSERT_EQ(ramp.size(), 3u * 256);
+  EXPECT_EQ((std::vector<int>{ramp[3 * 85], ramp[3 * 85 + 1], ramp[3 * 85 + 2]}),
+            (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(Base(doc), pixels);
+  CtrlKey('Z');
+  EXPECT_EQ(Colours(doc->record->palette), before);
+  CtrlKey('Y');
+  EXPECT_EQ(Colours(doc->record->palette), ramp);
   EXPECT_TRUE(g_boxes.empty());
 }
 

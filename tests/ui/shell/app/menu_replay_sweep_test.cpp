@@ -146,6 +146,7 @@ const std::set<UINT> kNotDriven = {
     // squares stand upright with nothing to straighten.
     33184, 34578, 34447,
     34581,  // Links: the objects' image-map texts, which no script carries
+    38540,  // Palette: needs a paletted image, which the mode sweep starts from
 };
 
 // The swept commands and the object modes, which keep an undo step but record no call of their

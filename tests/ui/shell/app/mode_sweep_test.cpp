@@ -47,6 +47,7 @@ constexpr UINT TO_RGB = 34430, TO_GREY = 34431, TO_BITS = 34432, TO_PALETTED = 3
 constexpr UINT FEATHER_MASKS = 35490, THRESHOLD_MASKS = 35491, MASK_ON_WHITE = 35492,
                MASK_ON_BLACK = 35493;
 constexpr UINT BY_COLOUR_LIST = 33184, MASK_OVERLAY = 33198, MAKE_SEQUENCE = 35271;
+constexpr UINT SET_PALETTE = 38540;
 
 // Paletted pixels take the effects that work on colours or move pixels, not those that mix them;
 // the masks do not go into the image.
@@ -68,9 +69,10 @@ const ModeStart kModes[] = {
            TO_BITS, TO_LAB, FEATHER_MASKS, THRESHOLD_MASKS, MASK_ON_WHITE, MASK_ON_BLACK},
           FIRST_EFFECT, LAST_EFFECT),
      {TO_RGB}},
-    {"Paletted", DOC_MODE_PALETTED, true, {TO_PALETTED}, kPalettedGreyed, {TO_RGB}},
+    {"Paletted", DOC_MODE_PALETTED, true, {TO_PALETTED}, kPalettedGreyed, {TO_RGB, SET_PALETTE}},
     // Without a mask the effects that take paletted pixels run on them.
-    {"PalettedUnmasked", DOC_MODE_PALETTED, false, {TO_PALETTED}, kPalettedGreyed, {TO_RGB}},
+    {"PalettedUnmasked", DOC_MODE_PALETTED, false, {TO_PALETTED}, kPalettedGreyed,
+     {TO_RGB, SET_PALETTE}},
     {"Cmyk",
      DOC_MODE_CMYK,
      true,

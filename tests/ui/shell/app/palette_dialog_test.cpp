@@ -1,0 +1,214 @@
+// The palette dialog driven by the mouse in the started application: a cell clicked and edited
+// in the colour dialog, a range dragged past the last colour and ramped, a built-in palette
+// edited becoming the user's, a shorter built-in one laid over an edited palette, colours added
+// and deleted, Reset, and Cancel.
+#include <string>
+#include <vector>
+
+#include "color/color_rec.h"
+#include "document/dialogs/palette_dialog.h"
+#include "foundation/res_string.h"
+#include "foundation/units.h"
+#include "platform/user/dialog.h"
+#include "platform/user/messages.h"
+#include "platform/user/position.h"
+#include "platform/user/queue.h"
+#include "raster/palettes/palette.h"
+#include "tests/platform/user/key_steps.h"
+#include "tests/ui/shell/app/dialog_keys.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/controls/value_field_api.h"
+
+namespace {
+
+constexpr int ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
+              ID_EDIT = 110;
+constexpr int ENTRY_CUSTOM = 0, ENTRY_GREYS = 2, ENTRY_STD16 = 5;
+
+// The centre of a cell of the grid on the screen.
+POINT CellPoint(HWND dialog, int cell) {
+  HWND grid = GetDlgItem(dialog, ID_GRID);
+  RECT client;
+  GetClientRect(grid, &client);
+  const int w = client.right / 16 - 1, h = client.bottom / 16 - 1;
+  POINT p = {(w + 1) * (cell % 16) + 1 + w / 2, (h + 1) * (cell / 16) + 1 + h / 2};
+  ClientToScreen(grid, &p);
+  return p;
+}
+
+// Cells from `from` to `to` chosen by a drag (a click when they are the same).
+KeyStep Drag(int from, int to) {
+  return [from, to](HWND dialog) {
+    const POINT a = CellPoint(dialog, from), b = CellPoint(dialog, to);
+    HeadlessMouseMove(a.x, a.y);
+    HeadlessButton(BB_LEFT, true);
+    HeadlessMouseMove(b.x, b.y);
+    HeadlessButton(BB_LEFT, false);
+  };
+}
+
+KeyStep DoubleClick(int cell) {
+  return [cell](HWND dialog) {
+    const POINT p = CellPoint(dialog, cell);
+    HeadlessClick(p.x, p.y);
+    HeadlessClick(p.x, p.y);
+  };
+}
+
+KeyStep Button(int id) {
+  return [id](HWND dialog) { PostMessageA(dialog, WM_COMMAND, WPARAM(id), 0); };
+}
+KeyStep Edit() { return Button(ID_EDIT); }
+
+// Whether the Add and Delete buttons are enabled, into `out`.
+KeyStep NoteButtons(std::vector<bool>* out) {
+  return [out](HWND dialog) {
+    out->push_back(IsWindowEnabled(GetDlgItem(dialog, ID_ADD)) != 0);
+    out->push_back(IsWindowEnabled(GetDlgItem(dialog, ID_DELETE)) != 0);
+  };
+}
+
+// The colour dialog that is up takes red, green and blue, and OK.
+KeyStep Colour(int r, int g, int b) {
+  return [r, g, b](HWND dialog) {
+    const int fields[3] = {20, 22, 24}, typed[3] = {r, g, b};
+    for (int i = 0; i < 3; ++i) {
+      VfSetValue(dialog, fields[i], typed[i], UNIT_PLAIN);
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(fields[i], VFN_COMMITTED),
+                   LPARAM(GetDlgItem(dialog, fields[i])));
+    }
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+}
+
+std::vector<int> Colours(const PaletteRec* palette) {
+  std::vector<int> out;
+  for (int i = 0; palette && i < palette->count; ++i) {
+    int r, g, b;
+    PalGetEntry(palette, &r, &g, &b, i);
+    out.insert(out.end(), {r, g, b});
+  }
+  return out;
+}
+
+void SetColour(std::vector<int>* colours, int i, int r, int g, int b) {
+  (*colours)[size_t(3 * i)] = r;
+  (*colours)[size_t(3 * i + 1)] = g;
+  (*colours)[size_t(3 * i + 2)] = b;
+}
+
+class PaletteDialog : public ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    ASSERT_TRUE(Start());
+    // Sixteen colours, entry i (i, 2i, 3i).
+    palette_ = PalCreate(PAL_COLORS, 16);
+    for (int i = 0; i < 16; ++i) PalSetEntry(palette_, i, i, 2 * i, 3 * i);
+    start_ = Colours(palette_);
+  }
+  void TearDown() override {
+    PalFree(palette_);
+    ShellTest::TearDown();
+  }
+  int Run(std::vector<KeyStep> steps, int newPalette = 0, int maxCount = 256) {
+    steps.insert(steps.begin(), WaitFor("Palette"));
+    Steps(std::move(steps));
+    return RunPaletteDialog(&palette_, maxCount, newPalette);
+  }
+  PaletteRec* palette_ = nullptr;
+  std::vector<int> start_;
+};
+
+// By the Edit button, and by a double click after a drag, which chooses the cell clicked.
+TEST_F(PaletteDialog, AClickedCellTakesTheColourChosen) {
+  ASSERT_EQ(Run({Drag(5, 5), Edit(), Colour(10, 20, 30), WaitFor("Palette"), Drag(10, 12),
+                 DoubleClick(8), Colour(40, 50, 60), WaitFor("Palette"), Press(VK_RETURN)}),
+            1);
+  std::vector<int> expected = start_;
+  SetColour(&expected, 5, 10, 20, 30);
+  SetColour(&expected, 8, 40, 50, 60);
+  EXPECT_EQ(Colours(palette_), expected);
+}
+
+// The ramp runs from the colour chosen for the anchor to the one for the far end, the cells past
+// the palette becoming colours.
+TEST_F(PaletteDialog, ARangeDraggedPastTheColoursIsRamped) {
+  ASSERT_EQ(Run({Drag(14, 19), Edit(), WaitFor(ResLoadString(6598)), Colour(0, 0, 0),
+                 WaitFor(ResLoadString(6599)), Colour(250, 101, 50), WaitFor("Palette"),
+                 Press(VK_RETURN)}),
+            1);
+  std::vector<int> expected = start_;
+  expected.resize(3 * 20);
+  const int greens[] = {0, 20, 40, 61, 81, 101};  // 20.2 n, rounded
+  for (int n = 0; n <= 5; ++n) SetColour(&expected, 14 + n, 50 * n, greens[n], 10 * n);
+  EXPECT_EQ(Colours(palette_), expected);
+
+  // Dragged from the far end back: the anchor is the higher end, whose colour comes first.
+  ASSERT_EQ(Run({Drag(3, 1), Edit(), WaitFor(ResLoadString(6598)), Colour(100, 0, 0),
+                 WaitFor(ResLoadString(6599)), Colour(0, 0, 0), WaitFor("Palette"),
+                 Press(VK_RETURN)}),
+            1);
+  for (int n = 0; n <= 2; ++n) SetColour(&expected, 1 + n, 50 * n, 0, 0);
+  EXPECT_EQ(Colours(palette_), expected);
+}
+
+// An edit of a built-in palette makes it the user's, which the list then names; a built-in
+// palette shorter than the one edited keeps the edited one's further colours.
+TEST_F(PaletteDialog, BuiltInPalettesAndTheUsersOwn) {
+  ASSERT_EQ(Run({Choose(ID_START, ENTRY_GREYS), Drag(3, 3), Edit(), Colour(9, 8, 7),
+                 WaitFor("Palette"), Choose(ID_START, ENTRY_STD16), Choose(ID_START, ENTRY_CUSTOM),
+                 Press(VK_RETURN)}),
+            1);
+  std::vector<int> greys;
+  for (int i = 0; i < 256; ++i) greys.insert(greys.end(), {i, i, i});
+  SetColour(&greys, 3, 9, 8, 7);
+  EXPECT_EQ(Colours(palette_), greys);
+
+  ASSERT_EQ(Run({Choose(ID_START, ENTRY_STD16), Press(VK_RETURN)}), 1);
+  PaletteRec* std16 = PaletteStartPalette(PALETTE_START_CUSTOM + ENTRY_STD16);
+  std::vector<int> expected = Colours(std16);
+  PalFree(std16);
+  expected.insert(expected.end(), greys.begin() + 3 * 16, greys.end());
+  EXPECT_EQ(Colours(palette_), expected);
+}
+
+// A new palette: chosen colours deleted, the later ones moving down, never the whole palette nor
+// cells past the colours; a colour added after the others.
+TEST_F(PaletteDialog, ColoursAddedAndDeletedInANewPalette) {
+  std::vector<bool> seen;
+  ASSERT_EQ(Run({Drag(2, 3), NoteButtons(&seen), Button(ID_DELETE), Drag(0, 13), Button(ID_DELETE),
+                 Drag(12, 20), NoteButtons(&seen), Button(ID_DELETE), Button(ID_ADD),
+                 Colour(7, 8, 9), WaitFor("Palette"), Press(VK_RETURN)},
+                1),
+            1);
+  EXPECT_EQ(seen, (std::vector<bool>{true, true, true, false}));
+  std::vector<int> expected = start_;
+  expected.erase(expected.begin() + 6, expected.begin() + 12);
+  expected.insert(expected.end(), {7, 8, 9});
+  EXPECT_EQ(Colours(palette_), expected);
+}
+
+// An edited palette keeps every colour its pixels may name, and one of as many colours as it may
+// hold takes no more; Reset goes back to the colours it started with.
+TEST_F(PaletteDialog, AnEditedPaletteKeepsItsColours) {
+  std::vector<bool> seen;
+  ASSERT_EQ(Run({NoteButtons(&seen), Drag(4, 5), NoteButtons(&seen), Button(ID_DELETE),
+                 Button(ID_ADD), Drag(7, 7), Edit(), Colour(1, 1, 1), WaitFor("Palette"),
+                 Button(ID_RESET), Press(VK_RETURN)},
+                0, 16),
+            1);
+  EXPECT_EQ(seen, (std::vector<bool>{false, false, false, false}));
+  EXPECT_EQ(Colours(palette_), start_);
+}
+
+TEST_F(PaletteDialog, CancelKeepsThePalette) {
+  PaletteRec* given = palette_;
+  EXPECT_EQ(Run({Drag(2, 2), Edit(), Colour(200, 200, 200), WaitFor("Palette"),
+                 Press(VK_ESCAPE)}),
+            0);
+  EXPECT_EQ(palette_, given);
+  EXPECT_EQ(Colours(palette_), start_);
+}
+
+}  // namespace
