@@ -5,6 +5,7 @@
 #include "color/tone_curves.h"
 #include "document/composite.h"
 #include "document/dialogs/conversion_dialogs.h"
+#include "document/dialogs/palette_dialog.h"
 #include "document/doc_hooks.h"
 #include "document/doc_inks.h"
 #include "document/doc_record.h"
@@ -37,6 +38,7 @@ constexpr UINT STR_FRAMES_ONE_PALETTE = 1321;
 constexpr uint8_t PLAIN_THRESHOLD = 128;
 constexpr int32_t DEFAULT_DOTS_PER_INCH = 72;
 constexpr int32_t MIN_CELL = 2, MAX_CELL = 255;
+constexpr int EDITED_PALETTE_ENTRIES = 256;
 
 InksDialogRunner g_inksRunner = nullptr;
 
@@ -114,6 +116,7 @@ bool CConvertModeCommand::AskParameters() {
     ditherMode = options.ditherMode;
     paletteKind = options.paletteChoice;
     colorCount = options.colorCount;
+    if (paletteKind == CONVERT_PALETTE_EDITED && !AskEditedPalette()) return false;
     // An optimised palette fits the frame shown; the user agrees first that the others take it.
     const bool optimised =
         paletteKind == CONVERT_PALETTE_OPTIMISED || paletteKind == CONVERT_PALETTE_OPTIMISED_ALT;
@@ -148,6 +151,24 @@ bool CConvertModeCommand::AskParameters() {
 void CConvertModeCommand::SetTargetPalette(PaletteRec* palette) {
   PalFree(newPalette);
   newPalette = palette;
+}
+
+bool CConvertModeCommand::AskEditedPalette() {
+  // The user composes the palette in the palette dialog, from the image's own when it has one.
+  const DocRecord* record = document->record;
+  const PaletteRec* own = record->colorMode == DOC_MODE_PALETTED ? record->palette : nullptr;
+  PaletteRec* edited = own ? PalCopy(own) : nullptr;
+  if (own && !edited) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
+    return false;
+  }
+  if (!RunPaletteDialog(&edited, EDITED_PALETTE_ENTRIES, 1)) {
+    PalFree(edited);
+    return false;
+  }
+  PalSetLookupMode(edited, PAL_LOOKUP_INVERSE_MAP);
+  SetTargetPalette(edited);
+  return true;
 }
 
 bool CConvertModeCommand::RecordsPalette() const {

@@ -12,7 +12,7 @@ enum : int32_t {
   CONVERT_PALETTE_OPTIMISED = 100,  // optimised, method 1
   CONVERT_PALETTE_OPTIMISED_ALT = 101,  // optimised, method 0
   CONVERT_PALETTE_STANDARD = 102,   // the 6 x 6 x 6 cube and 20 greys
-  CONVERT_PALETTE_EDITED = 103,     // edited by the user (the palette editor comes later)
+  CONVERT_PALETTE_EDITED = 103,     // composed by the user in the palette dialog
   CONVERT_PALETTE_SIXTEEN = 104,
 };
 
@@ -71,6 +71,9 @@ class CConvertModeCommand : public CWholeImageCommand {
 
   // Makes `newPalette` of `paletteKind` for a paletted target; false (reported) when it cannot.
   bool MakeTargetPalette();
+  // The palette the user composes for the choice of an edited palette, `newPalette` on OK;
+  // false when cancelled or (reported) when memory runs out.
+  bool AskEditedPalette();
 
   int32_t paletteKind = 0;
   int32_t ditherMode = 1;

@@ -1,7 +1,8 @@
 // The Image menu on the main road: a photo turned, flipped, resampled in the image size dialog,
 // cropped to a mask, widened in the paper size dialog and converted to grey and to black and
 // white (its options asked) by keys from Alt+I, each undone and redone with Ctrl+Z and Ctrl+Y;
-// the items greyed by the document's state; the palette of a paletted photo edited.
+// the items greyed by the document's state; the palette of a paletted photo edited, and one
+// composed for the conversion.
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_record.h"
+#include "document/dialogs/palette_dialog.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "foundation/units.h"
@@ -193,6 +195,20 @@ TEST_F(MainRoad, ThePaletteItemEditsAPalettedImagesColours) {
   EXPECT_EQ(Colours(doc->record->palette), before);
   CtrlKey('Y');
   EXPECT_EQ(Colours(doc->record->palette), ramp);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+// Mode, Paletted with an edited palette: the palette dialog composes the palette the photo is
+// converted to (the sixteen colours chosen from its list here).
+TEST_F(MainRoad, AnEditedPaletteIsComposedInThePaletteDialog) {
+  ASSERT_TRUE(Start(WritePhoto(64, 48)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  ImageMenu({'M', 'P'}, {'I', VK_RETURN, VK_DOWN, VK_RETURN});
+  ASSERT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
+  PaletteRec* sixteen = PaletteStartPalette(PALETTE_START_LAST);
+  EXPECT_EQ(Colours(doc->record->palette), Colours(sixteen));
+  PalFree(sixteen);
   EXPECT_TRUE(g_boxes.empty());
 }
 
