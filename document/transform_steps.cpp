@@ -184,8 +184,8 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
   // The walk writes the rows that the source's mapped outline reaches, taking the outline about
   // pixel centres: in the edges the samples are taken in, it stops half a pixel short of the
   // source's last column and row, which a scaled turn then loses. The outline taken one pixel
-  // further there holds every sample that lies in the source; the kernels leave out those past
-  // it, as before.
+  // further there holds every sample that lies in the source; past the source the kernels take
+  // nothing, so the pixels there stay as they were.
   const RectL outline = {0, source->height, source->width, 0};
   return ImgTransformResample(ctx, source, destination, nullptr, &outline, m0, m1, x - 0.5, m3, m4,
                               y - 0.5, smooth);
