@@ -19,6 +19,7 @@ enum : int16_t {
   DOC_SHOW_MASK = 1,
   DOC_SHOW_IMAGE = 2,
   DOC_SHOW_MASK_OVER_IMAGE = 3,
+  DOC_SHOW_CHANNEL = 4,  // the shown saved mask channel
 };
 
 int DocGetEditMode(const DocRecord* record);  // 0 for no record

@@ -141,6 +141,7 @@ int DocSetEditMode(DocRecord* record, int mode) {
     record->objects = temp;
     record->mask = nullptr;
   } else if (mode == DOC_EDIT_CHANNEL) {
+    record->displayMode |= DOC_SHOW_CHANNEL;
     record->objects = temp;
   } else {
     record->displayMode |= DOC_SHOW_IMAGE;

@@ -6,9 +6,9 @@
 #include "document/doc_modes.h"
 
 // Leaves the current mode (flattening what the temporary list got into the mask, when the mask
-// was edited) and enters the new one (making a mask of 255 first when there is none); then the
-// mask, the outlines, the views and the current tool follow. 1; 0 when memory runs out
-// (reported) and for mode 4 without a shown channel.
+// was edited) and enters the new one (making a mask of 255 first when there is none), showing
+// what it edits besides what is shown; then the mask, the outlines, the views and the current
+// tool follow. 1; 0 when memory runs out (reported) and for mode 4 without a shown channel.
 int DocSetEditMode(DocRecord* record, int mode);
 
 // Shows one colour channel (numbered as the channel copies take them) alone as grey, or every

@@ -26,21 +26,42 @@ bool RoundsInRange(double v) {
   return r > double(INT32_MIN) - 1 && r < double(INT32_MAX) + 1;
 }
 
-// Maps and boxes the four corners, each at x0 or x1 and y0 or y1; false, the box empty, when a
-// corner or its mapping lies past 32 bits.
-bool MapCorners(RectL* box, const Matrix2D* m, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+// How near a mapped pixel edge must be to a half pixel to be taken as it: the roundings of
+// the matrices' entries, times coordinates of up to 32 bits, stay well inside.
+constexpr double HALF_EDGE_TOLERANCE = 1e-6;
+
+// The pixel edge a mapped edge is taken as: the nearest one, a half going down when the axis
+// grows with the source's (`down`), else up. The source holds its low edges and not its high
+// ones, and a mapped edge on a pixel's centre takes that pixel in or leaves it out as the
+// source does its edge, the way the resampling takes the pixel under each centre. Edges a whole
+// number of pixels apart stay so apart, wherever they lie and whatever a rounding of the matrix
+// adds.
+int32_t RoundEdge(double v, bool down) {
+  return int32_t(down ? std::ceil(v - 0.5 - HALF_EDGE_TOLERANCE)
+                      : std::floor(v + 0.5 + HALF_EDGE_TOLERANCE));
+}
+
+// Whether a mapped axis grows with the source axis that weighs most in it.
+bool GrowsWithSource(double a, double b) { return (std::fabs(a) >= std::fabs(b) ? a : b) > 0; }
+
+// Maps and boxes the four corners, each at x0 or x1 and y0 or y1, rounded as points are, or as
+// pixel edges with `edges`; false, the box empty, when a corner or its mapping lies past 32 bits.
+bool MapCorners(RectL* box, const Matrix2D* m, int64_t x0, int64_t y0, int64_t x1, int64_t y1,
+                bool edges) {
   const int64_t xs[4] = {x0, x0, x1, x1}, ys[4] = {y0, y1, y1, y0};
   GeoPoint corners[4];
   for (int i = 0; i < 4; ++i) {
     const double x = double(xs[i]), y = double(ys[i]);
-    if (!RoundsInRange(x) || !RoundsInRange(y) || !RoundsInRange(m->m0 * x + m->m1 * y + m->m2) ||
-        !RoundsInRange(m->m3 * x + m->m4 * y + m->m5)) {
+    const double mx = m->m0 * x + m->m1 * y + m->m2, my = m->m3 * x + m->m4 * y + m->m5;
+    if (!RoundsInRange(x) || !RoundsInRange(y) || !RoundsInRange(mx) || !RoundsInRange(my)) {
       *box = {0, -1, -1, 0};
       return false;
     }
-    corners[i] = {int32_t(xs[i]), int32_t(ys[i])};
+    corners[i] = edges ? GeoPoint{RoundEdge(mx, GrowsWithSource(m->m0, m->m1)),
+                                  RoundEdge(my, GrowsWithSource(m->m4, m->m3))}
+                       : GeoPoint{int32_t(xs[i]), int32_t(ys[i])};
   }
-  MtxTransformPoints(corners, m, 4);
+  if (!edges) MtxTransformPoints(corners, m, 4);
   POINT points[4];
   for (int i = 0; i < 4; ++i) points[i] = {corners[i].x, corners[i].y};
   RectBoundPoints(box, points, 4);
@@ -122,7 +143,7 @@ bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int64_t dx, 
                   double* firstX, double* firstY) {
   const int64_t x0 = int64_t{rect.x0} + dx, x1 = int64_t{rect.x1} + 1 + dx;
   const int64_t y0 = int64_t{rect.bottom} + dy, y1 = int64_t{rect.top} + 1 + dy;
-  if (!MapCorners(box, m, x0, y0, x1, y1)) return false;
+  if (!MapCorners(box, m, x0, y0, x1, y1, true)) return false;
   if (firstX) *firstX = m->m0 * x0 + m->m1 * y0 + m->m2;
   if (firstY) *firstY = m->m3 * x0 + m->m4 * y0 + m->m5;
   return true;
@@ -160,12 +181,18 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
   const bool whole = std::fabs(m0) + std::fabs(m1) == 1 && std::fabs(m3) + std::fabs(m4) == 1 &&
                      x == std::round(x) && y == std::round(y);
   const int smooth = !whole && ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH;
-  return ImgTransformResample(ctx, source, destination, nullptr, nullptr, m0, m1, x - 0.5, m3, m4,
+  // The walk writes the rows that the source's mapped outline reaches, taking the outline about
+  // pixel centres: in the edges the samples are taken in, it stops half a pixel short of the
+  // source's last column and row, which a scaled turn then loses. The outline taken one pixel
+  // further there holds every sample that lies in the source; past the source the kernels take
+  // nothing, so the pixels there stay as they were.
+  const RectL outline = {0, source->height, source->width, 0};
+  return ImgTransformResample(ctx, source, destination, nullptr, &outline, m0, m1, x - 0.5, m3, m4,
                               y - 0.5, smooth);
 }
 
 bool MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect) {
-  return MapCorners(box, m, rect.x0, rect.bottom, rect.x1, rect.top);
+  return MapCorners(box, m, rect.x0, rect.bottom, rect.x1, rect.top, false);
 }
 
 DrawContext* DocTransformContext(DocRecord* record, int smoothing) {

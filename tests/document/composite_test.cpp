@@ -9,6 +9,8 @@
 #include "document/doc_mask.h"
 #include "document/edit_modes.h"
 #include "document/floating.h"
+#include "document/mask_channel_list.h"
+#include "document/mask_channels.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/preview.h"
@@ -173,6 +175,32 @@ TEST_F(CompositeTest, EditModesAndDisplayBits) {
   EXPECT_EQ(LevelAt(mask, 20, 20), 255);
   EXPECT_EQ(own->bitmap->mask, mask) << "attached again";
   EXPECT_TRUE(record->displayMode & DOC_SHOW_IMAGE);
+}
+
+// Entering a mode shows what it edits, keeping what else is shown: the mask, the image, the
+// shown saved channel each get their display bit when it is missing.
+TEST_F(CompositeTest, EnteringAModeAddsItsDisplayBit) {
+  DocPtr record = NewRecord(30, 30);
+  ASSERT_NE(DocGetMask(record.get(), 1, 255), nullptr);
+  ASSERT_NE(MaskChannelSaveMask(record.get()), nullptr);
+  ASSERT_EQ(MaskChannelShow(record.get(), 0), 1);
+  // Each step: what the current mode shows alone, the mode entered and the display after it.
+  const struct {
+    int shownBefore, mode, shownAfter;
+  } steps[] = {
+      {DOC_SHOW_IMAGE, DOC_EDIT_CHANNEL, DOC_SHOW_IMAGE | DOC_SHOW_CHANNEL},
+      {DOC_SHOW_CHANNEL, DOC_EDIT_MASK, DOC_SHOW_MASK | DOC_SHOW_CHANNEL},
+      {DOC_SHOW_MASK, DOC_EDIT_IMAGE, DOC_SHOW_MASK_OVER_IMAGE},
+      {DOC_SHOW_IMAGE, DOC_EDIT_MASK, DOC_SHOW_MASK_OVER_IMAGE},
+      {DOC_SHOW_MASK, DOC_EDIT_CHANNEL, DOC_SHOW_MASK | DOC_SHOW_CHANNEL},
+      {DOC_SHOW_CHANNEL, DOC_EDIT_IMAGE, DOC_SHOW_IMAGE | DOC_SHOW_CHANNEL},
+  };
+  for (const auto& step : steps) {
+    ASSERT_EQ(DocSetDisplayMode(record.get(), step.shownBefore), 1);
+    ASSERT_EQ(DocSetEditMode(record.get(), step.mode), 1);
+    EXPECT_EQ(record->editMode, step.mode);
+    EXPECT_EQ(record->displayMode, step.shownAfter) << "entering " << step.mode;
+  }
 }
 
 // Records freed in the middle of mask editing or with one channel shown leave nothing behind

@@ -85,6 +85,36 @@ TEST_F(MaskTransformTest, AQuarterTurnsBoundsAreItsPixels) {
   EXPECT_EQ(record->maskBounds, content);
 }
 
+// A scale and a quarter turn in one matrix, as the mask pick tool hands them over: the bounds
+// take the scaled size, and the mask fills them, wherever the area lay.
+TEST_F(MaskTransformTest, AScaledQuarterTurnFillsItsScaledBounds) {
+  for (double scale : {1.5, 2.0}) {
+    for (int32_t angle : {900, 2700}) {
+      for (int32_t at : {10, 15}) {
+        DocPtr record = MaskedRecord(RectOfBox(at, at, 20, 20));
+        Matrix2D m, turn;
+        MtxIdentity(&m);
+        MtxScaleAbout(&m, scale, scale, 0, 0);
+        MtxIdentity(&turn);
+        MtxRotate(&turn, AngleTenthsToMillionths(angle));
+        MtxConcat(&m, &turn);
+        DocMaskTransformBlock block = {record.get(), m, 40, 20, 0, nullptr, {}};
+        ASSERT_EQ(DocTransformMask(&block), 1);
+        const int32_t side = int32_t(20 * scale);
+        const std::string what = std::to_string(scale) + " turned " + std::to_string(angle) +
+                                 " at " + std::to_string(at);
+        EXPECT_EQ(record->maskBounds, RectOfBox(40, 20, side, side)) << what;
+        EXPECT_EQ(Bounds(record->mask), record->maskBounds) << what;
+        int32_t full = 0;
+        for (int32_t y = 20; y < 20 + side; ++y) {
+          for (int32_t x = 40; x < 40 + side; ++x) full += LevelAt(record->mask, x, y) == 255;
+        }
+        EXPECT_EQ(full, side * side) << what;
+      }
+    }
+  }
+}
+
 // Turns about the pixel the bounds turn round at each step come back for every size, smoothed
 // too (its margin neither moves the mask nor stays in the bounds).
 TEST_F(MaskTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {

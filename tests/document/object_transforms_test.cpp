@@ -3,10 +3,12 @@
 // along, the progress shares and the copies put on top before a transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -142,6 +144,50 @@ TEST_F(ObjectTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
         for (int32_t angle : run) TurnAboutItsPixel(record.get(), node, angle);
         EXPECT_EQ(node->rect, start) << size.x << "x" << size.y << " at " << x0 << ", turns of "
                                      << run[0] << " and " << run[1];
+      }
+    }
+  }
+}
+
+// A scale and then a turn, as a pending pick-tool transform hands them over (the linear part
+// alone, the box placed at the target): the result's box holds the pixels whose centres the
+// mapped object covers, so a whole-pixel result keeps its extent exactly, full to the edges,
+// wherever the object lies; any other lies within a pixel of its mapped extent.
+TEST_F(ObjectTransformTest, ScaledAndTurnedObjectsTakeTheirMappedExtent) {
+  constexpr int32_t SIDE = 20;
+  for (double scale : {1.0, 1.5, 2.0}) {
+    for (int32_t angle : {0, 300, 900, 450, 2700}) {
+      // At odd places and below 0 the scaled edges fall on pixel centres.
+      for (int32_t at : {10, 15, -7}) {
+        DocPtr record = NewRecord(100, 100);
+        ObjectNode* node = PatternObject(record.get(), at, at, SIDE, SIDE);
+        Matrix2D m, turn;
+        MtxIdentity(&m);
+        MtxScaleAbout(&m, scale, scale, 0, 0);
+        MtxIdentity(&turn);
+        MtxRotate(&turn, AngleTenthsToMillionths(angle));
+        MtxConcat(&m, &turn);
+        const DocTransformBlock block = {record.get(), m, node->rect, 30, 40, 0, nullptr};
+        ASSERT_EQ(DocTransformObjects(&block), 1);
+        const double radians = angle * M_PI / 1800;
+        const double extent =
+            scale * SIDE * (std::fabs(std::cos(radians)) + std::fabs(std::sin(radians)));
+        const std::string what = std::to_string(scale) + " turned " + std::to_string(angle) +
+                                 " at " + std::to_string(at);
+        for (int32_t size : {node->bitmap->width, node->bitmap->height}) {
+          if (angle % 900 == 0) {
+            EXPECT_EQ(size, int32_t(std::lround(extent))) << what;
+          } else {
+            EXPECT_GE(size, int32_t(std::floor(extent))) << what;
+            EXPECT_LE(size, int32_t(std::ceil(extent))) << what;
+          }
+        }
+        EXPECT_EQ(node->rect, RectOfBox(30, 40, node->bitmap->width, node->bitmap->height));
+        if (angle % 900 == 0) {
+          const std::vector<uint8_t> levels = BytesOf(node->nodeMask);
+          EXPECT_EQ(std::count(levels.begin(), levels.end(), 255), std::ssize(levels))
+              << what << ": no empty row or column";
+        }
       }
     }
   }

@@ -344,9 +344,14 @@ TEST_F(ChannelsPanel, TheEyesShowTheMaskChannelsAndColourChannelsByTheEditMode) 
   }
   EXPECT_EQ(Cell(CHANNELS_COL_EYE, 4), 1);
 
-  // The selected channel edited: it cannot be replaced or deleted.
+  // The selected channel edited, hidden before: it shows while edited, and cannot be replaced
+  // or deleted.
+  ASSERT_EQ(Cell(CHANNELS_COL_EYE, 5), 0);
   Click(CHANNELS_COL_PENCIL, 5);
   EXPECT_EQ(record->editMode, DOC_EDIT_CHANNEL);
+  EXPECT_EQ(record->displayMode, DOC_SHOW_MASK_OVER_IMAGE | DOC_SHOW_CHANNEL);
+  EXPECT_EQ(Cell(CHANNELS_COL_PENCIL, 5), 1);
+  EXPECT_EQ(Cell(CHANNELS_COL_EYE, 5), 1);
   EXPECT_FALSE(Enabled(110));
   EXPECT_FALSE(Enabled(112));
   EXPECT_TRUE(Enabled(109));
