@@ -43,8 +43,8 @@ int ImgMirrorFlipPair(DrawContext* ctx, ImageHeader* image, ImageHeader* second,
 
 // The rect's pixel edges (x0, bottom), (x0, top + 1), (x1 + 1, top + 1), (x1 + 1, bottom),
 // moved by (dx, dy), mapped by the matrix, each taken as its nearest pixel edge (a half pixel,
-// within the matrices' roundings, going down) and boxed; the mapped first corner goes to
-// `first` (unrounded) when given. False, the box empty and `first` not written, when an edge
+// within the matrices' roundings, going the way the source's low edges map) and boxed; the
+// mapped first corner goes to `first` (unrounded) when given. False, the box empty and `first` not written, when an edge
 // moved or mapped lies past 32 bits.
 bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int64_t dx, int64_t dy,
                   double* firstX = nullptr, double* firstY = nullptr);
