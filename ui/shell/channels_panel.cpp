@@ -129,7 +129,7 @@ void SetStates(const DocRecord* record, bool filling) {
   for (int k = 0; k < g_channels.channelRows; ++k) {
     const MaskChannel* c = MaskChannelAt(record, k);
     const int row = FirstChannelRow() + k;
-    SetCell(row, CHANNELS_COL_EYE, (d & DOC_EDIT_CHANNEL) && c->shown);
+    SetCell(row, CHANNELS_COL_EYE, (d & DOC_SHOW_CHANNEL) && c->shown);
     SetCell(row, CHANNELS_COL_PENCIL, e == DOC_EDIT_CHANNEL && c->shown);
   }
 }
@@ -251,11 +251,11 @@ void ToggleEye(int row) {
       doc->InvalidateViews(nullptr, 0);
     }
   } else if (e != DOC_EDIT_CHANNEL) {
-    if (d & DOC_EDIT_CHANNEL) {
-      DocSetDisplayMode(record, d & ~DOC_EDIT_CHANNEL);
+    if (d & DOC_SHOW_CHANNEL) {
+      DocSetDisplayMode(record, d & ~DOC_SHOW_CHANNEL);
     } else {
       MaskChannelShow(record, row - FirstChannelRow());
-      DocSetDisplayMode(record, e | DOC_EDIT_CHANNEL);
+      DocSetDisplayMode(record, e | DOC_SHOW_CHANNEL);
     }
     doc->InvalidateViews(nullptr, 0);
   }
