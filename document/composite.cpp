@@ -90,10 +90,11 @@ bool UpdateCompositeMask(DocRecord* record) {
     if (!record->compositeMask) Warn(record, DOC_STR_NO_COMPOSITE);
     return record->compositeMask != nullptr;
   }
+  // The copy is of the node's mask, so the dirty area lies in it where it lies in the node.
   const RectL& d = record->dirty;
-  if (!ImgCompositeOp(nullptr, record->compositeMask, d.x0, d.bottom, RectWidth(d), RectHeight(d),
-                      top->nodeMask, d.x0 - top->rect.x0, d.bottom - top->rect.bottom, RectWidth(d),
-                      RectHeight(d), COMP_PLAIN)) {
+  const int32_t x = d.x0 - top->rect.x0, y = d.bottom - top->rect.bottom;
+  if (!ImgCompositeOp(nullptr, record->compositeMask, x, y, RectWidth(d), RectHeight(d),
+                      top->nodeMask, x, y, RectWidth(d), RectHeight(d), COMP_PLAIN)) {
     DocNoMemory();
     return false;
   }

@@ -51,9 +51,12 @@ bool CImageUndo::Finish() {
     ok = areaImage && ImgComposite(nullptr, areaImage, 0, 0, w, h, nullptr, composite, area.x0,
                                    area.bottom, w, h, nullptr, COMP_PLAIN);
   }
+  // The composite's mask mirrors the active object's mask, in the object's own pixels.
+  const ObjectNode* node = DocActiveObjectNode(record);
   if (ok && (captureFlags & UNDO_CAPTURE_ACTIVE_MASK) &&
-      (DocObjectModes(record) & DOC_OBJECTS_WHOLE) && record->compositeMask) {
-    areaMask = UndoCopyMask(record, record->compositeMask, area.x0, area.bottom, area);
+      (DocObjectModes(record) & DOC_OBJECTS_WHOLE) && record->compositeMask && node) {
+    areaMask = UndoCopyMask(record, record->compositeMask, area.x0 - node->rect.x0,
+                            area.bottom - node->rect.bottom, area);
     if (!areaMask) return false;
   }
   ok = ok && DocBuildComposite(record, 1);

@@ -19,6 +19,7 @@
 #include "document/commands/stroke_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/composite.h"
+#include "document/coverage.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
@@ -1387,6 +1388,49 @@ TEST_F(StrokeRoad, AStrokeOnAnEmptyObjectEditedWholeGrowsItsBox) {
   ASSERT_FALSE(RectIsEmpty(&box)) << "the painted object keeps an empty box";
   EXPECT_LE(box.x0, 20);
   EXPECT_GE(box.x1, 100);
+}
+
+// With objects edited whole, strokes on an object that does not start at the image's corner
+// undo to the object's own pixels and mask as they were before each, and redo.
+TEST_F(StrokeRoad, StrokesOnAnObjectEditedWholeUndoToItsPixelsAndMask) {
+  const int32_t depth = g_undoDepth;
+  g_undoDepth = 5;
+  Open(120, 80, kWhite);
+  CImageDocument* doc = app_->GetActiveDocument();
+  doc->objectModeFlags = DOC_OBJECTS_WHOLE;
+  ObjectNode* node = NodeCreate(ImageNewFilled(IMG_RGB24, 40, 40, 255));
+  ASSERT_NE(node, nullptr);
+  node->rect = node->box = {30, 69, 69, 30};
+  node->editable = node->visible = node->selected = 1;
+  node->nodeMask = ImageNewFilled(IMG_MASK8, 40, 40, 200);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const ColorRec c = ClrPlain(CLR_RGB, uint8_t(5 * x), uint8_t(6 * y), 100, 0);
+      ImgPutPixel(node->bitmap, x, y, &c, 255, 0);
+    }
+  ASSERT_EQ(DocAppendObject(Record(), node), 1);
+  DocAttachMask(Record(), node);
+  DocUpdateCoverage(Record(), nullptr);
+  Choose(TOOL_PAINT_FAMILY, 10);
+  const auto look = [this] {
+    const ObjectNode* n = Record()->objects->next;
+    return std::make_pair(ImagePixels(n->bitmap), ImagePixels(n->nodeMask));
+  };
+  const auto before = look();
+  Drag({50, 40}, {64, 30}, 4);
+  const auto once = look();
+  ASSERT_NE(once, before);
+  Drag({45, 45}, {60, 50}, 4);
+  const auto twice = look();
+  ASSERT_NE(twice, once);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(look() == once) << "the second stroke undone";
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_TRUE(look() == before) << "the first stroke undone";
+  ASSERT_EQ(doc->Redo(), 1);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(look() == twice) << "both redone";
+  g_undoDepth = depth;
 }
 
 }  // namespace
