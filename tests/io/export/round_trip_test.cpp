@@ -155,11 +155,15 @@ void ExpectSameNode(const ObjectNode* got, const ObjectNode* sent, const std::st
 }
 
 // The document answers the record's questions (origin, units, object modes) as in the program.
-// Opens the native file into the document, as File Open does: false when it does not open.
+// Opens the native file into the document, as File Open does: false when it does not open (the
+// failed command, which its runner keeps, freed).
 bool OpenInto(CImageDocument& opening, const std::string& path) {
   opening.record = DocFromBitmap(PatternImage(IMG_RGB24, 2, 2, 0, 1));
   opening.record->document = &opening;
-  return (new COpenFileCommand(&opening, path.c_str()))->Run(0) == 1;
+  auto* command = new COpenFileCommand(&opening, path.c_str());
+  if (command->Run(0) == 1) return true;
+  delete command;
+  return false;
 }
 
 class NativeRoundTrip : public BoxesCaught {
