@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "raster/cache/tile.h"
 #include "raster/cache/tile_cache.h"
@@ -41,6 +42,17 @@ inline void SetBit(ImageHeader* image, int32_t x, int32_t y, bool on) {
   const int m = 0x80 >> ((x - tile->rect.x0) % 8);
   uint8_t* b = Px(image, x, y);
   *b = on ? uint8_t(*b | m) : uint8_t(*b & ~m);
+}
+
+// A palette's colours, red, green and blue of each entry in turn (none for no palette).
+inline std::vector<int> PaletteColours(const PaletteRec* palette) {
+  std::vector<int> out;
+  for (int i = 0; palette && i < palette->count; ++i) {
+    int r, g, b;
+    PalGetEntry(palette, &r, &g, &b, i);
+    out.insert(out.end(), {r, g, b});
+  }
+  return out;
 }
 
 // The tile cache started over a scratch swap folder, so that images made with tile storage get

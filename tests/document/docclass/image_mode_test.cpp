@@ -41,6 +41,7 @@
 #include "raster/palettes/tone_palette.h"
 #include "tests/document/docclass/command_fixture.h"
 #include "tests/document/docclass/whole_image_fixture.h"
+#include "tests/raster/raster_test_util.h"
 #include "tools/curve_tool_methods.h"
 #include "tools/stroke_methods.h"
 
@@ -245,16 +246,6 @@ std::vector<uint8_t> InksBytes(const ToneCurveSet* inks) {
   return out;
 }
 
-std::vector<int> PaletteBytes(const PaletteRec* palette) {
-  std::vector<int> out;
-  for (int i = 0; palette && i < palette->count; ++i) {
-    int r, g, b;
-    PalGetEntry(palette, &r, &g, &b, i);
-    out.insert(out.end(), {r, g, b});
-  }
-  return out;
-}
-
 // Grey to ink curves: the record takes the dialog's set and its display palette over the same
 // levels, undo and redo swap the records, the palette and the inks are recorded before the call
 // and a replay gives another grey image the same inks and colours; converting again shows the
@@ -276,7 +267,7 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   for (ToneCurveChannel& ink : inks->channels) ToneCurveBuildTable(&ink);
   PaletteRec* shown = PalCreate(PAL_COLORS, 256);
   ToneCurvesApplyToPalette(inks, shown);
-  const std::vector<int> colours = PaletteBytes(shown);
+  const std::vector<int> colours = PaletteColours(shown);
   PalFree(shown);
 
   CImageDocument* doc = DocumentOfMode(DOC_MODE_GRAY);
@@ -297,7 +288,7 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   ASSERT_NE(record->toneCurves, nullptr);
   EXPECT_EQ(record->toneCurves->inkCount, 2);
   EXPECT_EQ(record->toneCurves->channels[0].pointCount, 3);
-  EXPECT_EQ(PaletteBytes(record->palette), colours);
+  EXPECT_EQ(PaletteColours(record->palette), colours);
   EXPECT_EQ(BaseBytes(doc), levels);
   // In the palette's entry: the inks' begin, each ink's colour, ends and inner points, the
   // overprints.
@@ -319,14 +310,14 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   EXPECT_EQ(doc->record->toneCurves, nullptr);
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_INKS);
-  EXPECT_EQ(PaletteBytes(doc->record->palette), colours);
+  EXPECT_EQ(PaletteColours(doc->record->palette), colours);
 
   WholeImageRegisterMethods();
   CImageDocument* again = DocumentOfMode(DOC_MODE_GRAY);
   ReplayFailure failure;
   EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
   EXPECT_EQ(again->record->colorMode, DOC_MODE_INKS);
-  EXPECT_EQ(PaletteBytes(again->record->palette), colours);
+  EXPECT_EQ(PaletteColours(again->record->palette), colours);
   EXPECT_EQ(BaseBytes(again), levels);
   EXPECT_EQ(InksBytes(again->record->toneCurves), InksBytes(inks));
 
@@ -474,7 +465,7 @@ TEST_F(ImageModes, AScriptedPaletteStaysStagedUntilTheNextOneBegins) {
     const unsigned reports = ReportErrorCount();
     EXPECT_EQ(CallMethod(server, c.id, c.values), c.error) << c.what;
     EXPECT_EQ(ReportErrorCount(), reports) << c.what;
-    EXPECT_EQ(PaletteBytes(server->StagedPalette()), staged) << c.what;
+    EXPECT_EQ(PaletteColours(server->StagedPalette()), staged) << c.what;
     EXPECT_EQ(entry(1, 200, 200, 200), 0) << c.what;
   }
 
@@ -482,9 +473,9 @@ TEST_F(ImageModes, AScriptedPaletteStaysStagedUntilTheNextOneBegins) {
   ASSERT_EQ(CallMethod(server, 57, {DOC_MODE_PALETTED, 0, CONVERT_PALETTE_EDITED, 128, 0, 0, 0, 0}),
             0);
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
-  EXPECT_EQ(PaletteBytes(doc->record->palette), staged);
+  EXPECT_EQ(PaletteColours(doc->record->palette), staged);
   EXPECT_EQ(PixelAt(doc->record->objects->bitmap, 3, 2), (std::vector<uint8_t>{1}));
-  EXPECT_EQ(PaletteBytes(server->StagedPalette()), staged);
+  EXPECT_EQ(PaletteColours(server->StagedPalette()), staged);
   // A palette of every entry an 8-bit pixel indexes.
   ASSERT_EQ(CallMethod(server, 176, {256}), 0);
   EXPECT_EQ(entry(255, 1, 2, 3), 0);

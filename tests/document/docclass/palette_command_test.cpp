@@ -19,19 +19,10 @@
 #include "raster/palettes/palette.h"
 #include "tests/document/docclass/command_fixture.h"
 #include "tests/document/docclass/whole_image_fixture.h"
+#include "tests/raster/raster_test_util.h"
 
 namespace cmd_test {
 namespace {
-
-std::vector<int> Colours(const PaletteRec* palette) {
-  std::vector<int> out;
-  for (int i = 0; palette && i < palette->count; ++i) {
-    int r, g, b;
-    PalGetEntry(palette, &r, &g, &b, i);
-    out.insert(out.end(), {r, g, b});
-  }
-  return out;
-}
 
 class PaletteEdit : public WholeImageTest {
  protected:
@@ -55,12 +46,12 @@ TEST_F(PaletteEdit, OfferedForPalettedImagesOnly) {
 // back, redo the edited one, and the recorded calls set it on another image.
 TEST_F(PaletteEdit, SetsThePaletteUndoablyAndReplays) {
   CImageDocument* doc = Paletted();
-  const std::vector<int> before = Colours(doc->record->palette);
+  const std::vector<int> before = PaletteColours(doc->record->palette);
   auto* command = new CSetPaletteCommand(doc);
   command->palette = Edited(doc->record);
-  const std::vector<int> edited = Colours(command->palette);
+  const std::vector<int> edited = PaletteColours(command->palette);
   ASSERT_EQ(command->Run(RUN_COMMIT), 1);
-  EXPECT_EQ(Colours(doc->record->palette), edited);
+  EXPECT_EQ(PaletteColours(doc->record->palette), edited);
   EXPECT_EQ(doc->record->objects->bitmap->palette, doc->record->palette);
   EXPECT_TRUE(DocIsModified(doc->record));
 
@@ -70,18 +61,18 @@ TEST_F(PaletteEdit, SetsThePaletteUndoablyAndReplays) {
   EXPECT_EQ(Ids(doc->history), expected);
 
   ASSERT_EQ(doc->Undo(), 1);
-  EXPECT_EQ(Colours(doc->record->palette), before);
+  EXPECT_EQ(PaletteColours(doc->record->palette), before);
   EXPECT_EQ(doc->record->objects->bitmap->palette, doc->record->palette);
   ASSERT_EQ(doc->Redo(), 1);
-  EXPECT_EQ(Colours(doc->record->palette), edited);
+  EXPECT_EQ(PaletteColours(doc->record->palette), edited);
 
   WholeImageRegisterMethods();
   CImageDocument* again = Paletted();
   ReplayFailure failure;
   EXPECT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
-  EXPECT_EQ(Colours(again->record->palette), edited);
+  EXPECT_EQ(PaletteColours(again->record->palette), edited);
   ASSERT_EQ(again->Undo(), 1);
-  EXPECT_EQ(Colours(again->record->palette), before);
+  EXPECT_EQ(PaletteColours(again->record->palette), before);
 }
 
 // The script's call: 1002 on an image without a palette; a staged palette shorter than the
@@ -100,9 +91,9 @@ TEST_F(PaletteEdit, TheScriptSetsTheStagedPalette) {
   server = ProgramServer(doc);
   ASSERT_NE(server, nullptr);
   server->SetExternal(0);
-  const std::vector<int> greys = Colours(doc->record->palette);
+  const std::vector<int> greys = PaletteColours(doc->record->palette);
   ASSERT_EQ(CallMethod(server, 316, {}), 0);
-  EXPECT_EQ(Colours(doc->record->palette), greys);
+  EXPECT_EQ(PaletteColours(doc->record->palette), greys);
 
   const auto stage = [&](int count) {
     ASSERT_EQ(CallMethod(server, 175, {count}), 0);
@@ -117,12 +108,12 @@ TEST_F(PaletteEdit, TheScriptSetsTheStagedPalette) {
     expected[size_t(3 * i + 1)] = i;
     expected[size_t(3 * i + 2)] = 7;
   }
-  EXPECT_EQ(Colours(doc->record->palette), expected);
+  EXPECT_EQ(PaletteColours(doc->record->palette), expected);
   EXPECT_EQ(PalGetCount(server->StagedPalette()), 16) << "the palette stays staged";
 
   stage(256);
   ASSERT_EQ(CallMethod(server, 316, {}), 0);
-  EXPECT_EQ(Colours(doc->record->palette), Colours(server->StagedPalette()));
+  EXPECT_EQ(PaletteColours(doc->record->palette), PaletteColours(server->StagedPalette()));
   server->GetIDispatch(FALSE)->Release();
 }
 

@@ -24,6 +24,7 @@
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "raster/transforms/rotate.h"
+#include "tests/raster/raster_test_util.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/shell/accessors.h"
@@ -163,16 +164,6 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-std::vector<int> Colours(const PaletteRec* palette) {
-  std::vector<int> out;
-  for (int i = 0; palette && i < palette->count; ++i) {
-    int r, g, b;
-    PalGetEntry(palette, &r, &g, &b, i);
-    out.insert(out.end(), {r, g, b});
-  }
-  return out;
-}
-
 // Image, Palette: greyed until the photo is paletted; then the palette dialog's next start
 // palette (the ramp from black through red) becomes the image's, with undo and redo.
 TEST_F(MainRoad, ThePaletteItemEditsAPalettedImagesColours) {
@@ -183,18 +174,18 @@ TEST_F(MainRoad, ThePaletteItemEditsAPalettedImagesColours) {
   ImageMenu({'M', 'P'}, {VK_RETURN});
   ASSERT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
   EXPECT_EQ(EnabledState(CMD_ID_SET_PALETTE), 1);
-  const std::vector<int> before = Colours(doc->record->palette);
+  const std::vector<int> before = PaletteColours(doc->record->palette);
   const std::vector<uint8_t> pixels = Base(doc);
   ImageMenu({'P'}, {VK_DOWN, VK_RETURN});
-  const std::vector<int> ramp = Colours(doc->record->palette);
+  const std::vector<int> ramp = PaletteColours(doc->record->palette);
   ASSERT_EQ(ramp.size(), 3u * 256);
   EXPECT_EQ((std::vector<int>{ramp[3 * 85], ramp[3 * 85 + 1], ramp[3 * 85 + 2]}),
             (std::vector<int>{255, 0, 0}));
   EXPECT_EQ(Base(doc), pixels);
   CtrlKey('Z');
-  EXPECT_EQ(Colours(doc->record->palette), before);
+  EXPECT_EQ(PaletteColours(doc->record->palette), before);
   CtrlKey('Y');
-  EXPECT_EQ(Colours(doc->record->palette), ramp);
+  EXPECT_EQ(PaletteColours(doc->record->palette), ramp);
   EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -207,7 +198,7 @@ TEST_F(MainRoad, AnEditedPaletteIsComposedInThePaletteDialog) {
   ImageMenu({'M', 'P'}, {'I', VK_RETURN, VK_DOWN, VK_RETURN});
   ASSERT_EQ(doc->record->colorMode, DOC_MODE_PALETTED);
   PaletteRec* sixteen = PaletteStartPalette(PALETTE_START_LAST);
-  EXPECT_EQ(Colours(doc->record->palette), Colours(sixteen));
+  EXPECT_EQ(PaletteColours(doc->record->palette), PaletteColours(sixteen));
   PalFree(sixteen);
   EXPECT_TRUE(g_boxes.empty());
 }

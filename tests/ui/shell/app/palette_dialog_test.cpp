@@ -15,6 +15,7 @@
 #include "platform/user/queue.h"
 #include "raster/palettes/palette.h"
 #include "tests/platform/user/key_steps.h"
+#include "tests/raster/raster_test_util.h"
 #include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "ui/controls/value_field_api.h"
@@ -81,16 +82,6 @@ KeyStep Colour(int r, int g, int b) {
   };
 }
 
-std::vector<int> Colours(const PaletteRec* palette) {
-  std::vector<int> out;
-  for (int i = 0; palette && i < palette->count; ++i) {
-    int r, g, b;
-    PalGetEntry(palette, &r, &g, &b, i);
-    out.insert(out.end(), {r, g, b});
-  }
-  return out;
-}
-
 void SetColour(std::vector<int>* colours, int i, int r, int g, int b) {
   (*colours)[size_t(3 * i)] = r;
   (*colours)[size_t(3 * i + 1)] = g;
@@ -105,7 +96,7 @@ class PaletteDialog : public ShellTest {
     // Sixteen colours, entry i (i, 2i, 3i).
     palette_ = PalCreate(PAL_COLORS, 16);
     for (int i = 0; i < 16; ++i) PalSetEntry(palette_, i, i, 2 * i, 3 * i);
-    start_ = Colours(palette_);
+    start_ = PaletteColours(palette_);
   }
   void TearDown() override {
     PalFree(palette_);
@@ -128,7 +119,7 @@ TEST_F(PaletteDialog, AClickedCellTakesTheColourChosen) {
   std::vector<int> expected = start_;
   SetColour(&expected, 5, 10, 20, 30);
   SetColour(&expected, 8, 40, 50, 60);
-  EXPECT_EQ(Colours(palette_), expected);
+  EXPECT_EQ(PaletteColours(palette_), expected);
 }
 
 // The ramp runs from the colour chosen for the anchor to the one for the far end, the cells past
@@ -142,7 +133,7 @@ TEST_F(PaletteDialog, ARangeDraggedPastTheColoursIsRamped) {
   expected.resize(3 * 20);
   const int greens[] = {0, 20, 40, 61, 81, 101};  // 20.2 n, rounded
   for (int n = 0; n <= 5; ++n) SetColour(&expected, 14 + n, 50 * n, greens[n], 10 * n);
-  EXPECT_EQ(Colours(palette_), expected);
+  EXPECT_EQ(PaletteColours(palette_), expected);
 
   // Dragged from the far end back: the anchor is the higher end, whose colour comes first.
   ASSERT_EQ(Run({Drag(3, 1), Edit(), WaitFor(ResLoadString(6598)), Colour(100, 0, 0),
@@ -150,7 +141,7 @@ TEST_F(PaletteDialog, ARangeDraggedPastTheColoursIsRamped) {
                  Press(VK_RETURN)}),
             1);
   for (int n = 0; n <= 2; ++n) SetColour(&expected, 1 + n, 50 * n, 0, 0);
-  EXPECT_EQ(Colours(palette_), expected);
+  EXPECT_EQ(PaletteColours(palette_), expected);
 }
 
 // An edit of a built-in palette makes it the user's, which the list then names; a built-in
@@ -163,14 +154,14 @@ TEST_F(PaletteDialog, BuiltInPalettesAndTheUsersOwn) {
   std::vector<int> greys;
   for (int i = 0; i < 256; ++i) greys.insert(greys.end(), {i, i, i});
   SetColour(&greys, 3, 9, 8, 7);
-  EXPECT_EQ(Colours(palette_), greys);
+  EXPECT_EQ(PaletteColours(palette_), greys);
 
   ASSERT_EQ(Run({Choose(ID_START, ENTRY_STD16), Press(VK_RETURN)}), 1);
   PaletteRec* std16 = PaletteStartPalette(PALETTE_START_CUSTOM + ENTRY_STD16);
-  std::vector<int> expected = Colours(std16);
+  std::vector<int> expected = PaletteColours(std16);
   PalFree(std16);
   expected.insert(expected.end(), greys.begin() + 3 * 16, greys.end());
-  EXPECT_EQ(Colours(palette_), expected);
+  EXPECT_EQ(PaletteColours(palette_), expected);
 }
 
 // A new palette: chosen colours deleted, the later ones moving down, never the whole palette nor
@@ -186,7 +177,7 @@ TEST_F(PaletteDialog, ColoursAddedAndDeletedInANewPalette) {
   std::vector<int> expected = start_;
   expected.erase(expected.begin() + 6, expected.begin() + 12);
   expected.insert(expected.end(), {7, 8, 9});
-  EXPECT_EQ(Colours(palette_), expected);
+  EXPECT_EQ(PaletteColours(palette_), expected);
 }
 
 // An edited palette keeps every colour its pixels may name, and one of as many colours as it may
@@ -199,7 +190,7 @@ TEST_F(PaletteDialog, AnEditedPaletteKeepsItsColours) {
                 0, 16),
             1);
   EXPECT_EQ(seen, (std::vector<bool>{false, false, false, false}));
-  EXPECT_EQ(Colours(palette_), start_);
+  EXPECT_EQ(PaletteColours(palette_), start_);
 }
 
 TEST_F(PaletteDialog, CancelKeepsThePalette) {
@@ -208,7 +199,7 @@ TEST_F(PaletteDialog, CancelKeepsThePalette) {
                  Press(VK_ESCAPE)}),
             0);
   EXPECT_EQ(palette_, given);
-  EXPECT_EQ(Colours(palette_), start_);
+  EXPECT_EQ(PaletteColours(palette_), start_);
 }
 
 }  // namespace
