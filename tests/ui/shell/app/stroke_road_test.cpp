@@ -70,6 +70,7 @@ namespace {
 
 const ColorRec kWhite = ClrPlain(CLR_RGB, 255, 255, 255, 0);
 const ColorRec kGrey = ClrPlain(CLR_RGB, 128, 128, 128, 0);
+const ColorRec kRed = ClrPlain(CLR_RGB, 20, 30, 200, 0), kBlue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
 
 class StrokeRoad : public ClockedToolRoad {
  protected:
@@ -88,6 +89,15 @@ class StrokeRoad : public ClockedToolRoad {
     CToolBase* tool = GetCurrentTool();
     EXPECT_TRUE(tool && tool->IsKindOf(RUNTIME_CLASS(CStrokeTool)));
     return static_cast<CStrokeTool*>(tool);
+  }
+  // A 120 x 80 image, red left of x 60 and from x `redAgain` on, blue between.
+  void OpenRedAndBlue(int redAgain = 120) {
+    Open(120, 80, kWhite);
+    ImageHeader* base = Record()->objects->bitmap;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 120; ++x)
+        ImgPutPixel(base, x, y, x < 60 || x >= redAgain ? &kRed : &kBlue, 255, 0);
+    DocAddDirtyRect(Record(), nullptr);
   }
   // A left-button drag through the view in `steps` moves.
   void Drag(POINT from, POINT to, int steps) {
@@ -1105,14 +1115,9 @@ TEST_F(StrokeRoad, ALibraryNibPickedForTheBrushIsThereAgainAfterAToolSwitch) {
 }
 
 TEST_F(StrokeRoad, TheColourReplaceBrushTurnsThePaintColourToThePaperAndUndoes) {
-  Open(120, 80, kWhite);
-  ImageHeader* base = Record()->objects->bitmap;
-  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 ? &red : &blue, 255, 0);
-  DocAddDirtyRect(Record(), nullptr);
+  OpenRedAndBlue();
   const std::vector<uint8_t> before = BasePixels(Record());
-  SelectCurrentColor(1, &red);
+  SelectCurrentColor(1, &kRed);
   CStrokeTool* tool = Choose(TOOL_COLOR_REPLACE, 12);
   EXPECT_TRUE(tool->IsKindOf(RUNTIME_CLASS(CColorReplaceTool)));
   GetToolState()->nib.softness = 0;
@@ -1187,15 +1192,9 @@ TEST_F(StrokeRoad, OnAPalettedDocumentTheColourReplaceBrushTakesAPickedIndex) {
 }
 
 TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndReplays) {
-  // Red at both ends, blue between.
-  Open(120, 80, kWhite);
-  ImageHeader* base = Record()->objects->bitmap;
-  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 || x >= 100 ? &red : &blue, 255, 0);
-  DocAddDirtyRect(Record(), nullptr);
+  OpenRedAndBlue(100);  // red at both ends, blue between
   const std::vector<uint8_t> before = BasePixels(Record());
-  SelectCurrentColor(1, &red);
+  SelectCurrentColor(1, &kRed);
   SelectCurrentColor(0, &kWhite);
   Choose(TOOL_COLOR_REPLACE, 12);
   ToolStateSetTolerance(GetToolState(), 0);
@@ -1214,7 +1213,7 @@ TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndRepla
   // The recorded colours and call play it again.
   const std::string script = WriteScript(from, "colour_fill.lrec");
   ASSERT_EQ(doc->Undo(), 1);
-  SelectCurrentColor(1, &blue);
+  SelectCurrentColor(1, &kBlue);
   ASSERT_EQ(ScriptRunFile(script.c_str()), 1);
   Pump();
   EXPECT_TRUE(BasePixels(Record()) == filled) << "the script's fill differs";
@@ -1224,13 +1223,8 @@ TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndRepla
 
 // The colour replace tool's page asks the main window for the same replacement over the image.
 TEST_F(StrokeRoad, TheColourReplacePagesButtonReplacesThePaintColourOverTheImage) {
-  Open(120, 80, kWhite);
-  ImageHeader* base = Record()->objects->bitmap;
-  const ColorRec red = ClrPlain(CLR_RGB, 20, 30, 200, 0), blue = ClrPlain(CLR_RGB, 200, 30, 20, 0);
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 120; ++x) ImgPutPixel(base, x, y, x < 60 ? &red : &blue, 255, 0);
-  DocAddDirtyRect(Record(), nullptr);
-  SelectCurrentColor(1, &red);
+  OpenRedAndBlue();
+  SelectCurrentColor(1, &kRed);
   SelectCurrentColor(0, &kWhite);
   Choose(TOOL_COLOR_REPLACE, 12);
   ToolStateSetTolerance(GetToolState(), 0);
