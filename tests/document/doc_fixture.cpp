@@ -4,6 +4,7 @@
 
 #include "document/doc_mask.h"
 #include "document/object_list.h"
+#include "document/transform_steps.h"
 #include "foundation/res_module.h"
 #include "platform/base/msgbox_codes.h"
 #include "raster/cache/image_fill.h"
@@ -123,6 +124,16 @@ std::vector<uint8_t> BytesOf(ImageHeader* image) {
     out.insert(out.end(), row, row + used);
   }
   return out;
+}
+
+Matrix2D ScaledTurn(double scale, int32_t angle) {
+  Matrix2D m, turn;
+  MtxIdentity(&m);
+  MtxScaleAbout(&m, scale, scale, 0, 0);
+  MtxIdentity(&turn);
+  MtxRotate(&turn, AngleTenthsToMillionths(angle));
+  MtxConcat(&m, &turn);
+  return m;
 }
 
 }  // namespace doc_test

@@ -12,6 +12,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/object_node.h"
+#include "geometry/matrix.h"
 #include "tests/raster/raster_test_util.h"
 #include "tests/raster/rect_print.h"
 
@@ -80,5 +81,7 @@ int LevelAt(const ImageHeader* image, int32_t x, int32_t y);
 void SetLevels(ImageHeader* image, const RectL& rect, int level);
 // Every byte of an image, row by row from the bottom, without padding.
 std::vector<uint8_t> BytesOf(ImageHeader* image);
+// A scale about the origin and then a turn by `angle` tenths of a degree, in one matrix.
+Matrix2D ScaledTurn(double scale, int32_t angle);
 
 }  // namespace doc_test

@@ -92,12 +92,7 @@ TEST_F(MaskTransformTest, AScaledQuarterTurnFillsItsScaledBounds) {
     for (int32_t angle : {900, 2700}) {
       for (int32_t at : {10, 15}) {
         DocPtr record = MaskedRecord(RectOfBox(at, at, 20, 20));
-        Matrix2D m, turn;
-        MtxIdentity(&m);
-        MtxScaleAbout(&m, scale, scale, 0, 0);
-        MtxIdentity(&turn);
-        MtxRotate(&turn, AngleTenthsToMillionths(angle));
-        MtxConcat(&m, &turn);
+        const Matrix2D m = ScaledTurn(scale, angle);
         DocMaskTransformBlock block = {record.get(), m, 40, 20, 0, nullptr, {}};
         ASSERT_EQ(DocTransformMask(&block), 1);
         const int32_t side = int32_t(20 * scale);

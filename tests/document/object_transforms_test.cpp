@@ -161,12 +161,7 @@ TEST_F(ObjectTransformTest, ScaledAndTurnedObjectsTakeTheirMappedExtent) {
       for (int32_t at : {10, 15, -7}) {
         DocPtr record = NewRecord(100, 100);
         ObjectNode* node = PatternObject(record.get(), at, at, SIDE, SIDE);
-        Matrix2D m, turn;
-        MtxIdentity(&m);
-        MtxScaleAbout(&m, scale, scale, 0, 0);
-        MtxIdentity(&turn);
-        MtxRotate(&turn, AngleTenthsToMillionths(angle));
-        MtxConcat(&m, &turn);
+        const Matrix2D m = ScaledTurn(scale, angle);
         const DocTransformBlock block = {record.get(), m, node->rect, 30, 40, 0, nullptr};
         ASSERT_EQ(DocTransformObjects(&block), 1);
         const double radians = angle * M_PI / 1800;
