@@ -39,12 +39,15 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
   if (s) {
     switch (message) {
       case WM_COMMAND: {
-        // An item of the window list activates its child; a system command from the items of a
-        // maximised child in the menu bar goes to the child.
+        // An item of the window list activates its child, restored first when it is
+        // minimised; a system command from the items of a maximised child in the menu bar goes
+        // to the child.
         const UINT id = LOWORD(wParam);
         if (lParam != 0) break;
         if (id >= s->idFirst && id < s->idFirst + s->children.size()) {
-          SendMessageA(client, WM_MDIACTIVATE, (WPARAM)s->children[id - s->idFirst], 0);
+          const HWND child = s->children[id - s->idFirst];
+          if (IsIconic(child)) SendMessageA(child, WM_SYSCOMMAND, SC_RESTORE, 0);
+          SendMessageA(client, WM_MDIACTIVATE, (WPARAM)child, 0);
           return 0;
         }
         if (id >= SC_SIZE && id < s->idFirst && s->active && IsZoomed(s->active)) {

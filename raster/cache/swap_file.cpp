@@ -1,5 +1,7 @@
 #include "raster/cache/swap_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,9 +32,24 @@ bool FreeBytes(const char* path, int64_t* bytes) {
   return true;
 }
 
+// Whether two folders lie on one file system: the same name, or the same device.
+bool OneFileSystem(const char* a, const char* b) {
+  if (std::strcmp(a, b) == 0) return true;
+  struct stat first, second;
+  return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev;
+}
+
 TileSwapFile* FileOf(void* block) { return static_cast<TileSwapFile*>(block); }
 
 }  // namespace
+
+int64_t TileSwapFreeBytes(const char* folder1, const char* folder2) {
+  int64_t total = 0, free;
+  if (folder1[0] && FreeBytes(folder1, &free)) total = free;
+  if (folder2[0] && !OneFileSystem(folder1, folder2) && FreeBytes(folder2, &free))
+    total = free > INT64_MAX - total ? INT64_MAX : total + free;
+  return total;
+}
 
 CTileSwapStore::CTileSwapStore(int32_t pageBytes, int compress, const char* folder1,
                                const char* folder2)

@@ -42,6 +42,11 @@ struct TileSwapFile {
   char path[MAX_PATH];
 };
 
+// The bytes free to the program for swap files in the two folders (either may be empty for
+// none): a file system that holds both is counted once, and a folder that cannot be asked adds
+// nothing.
+int64_t TileSwapFreeBytes(const char* folder1, const char* folder2);
+
 class CTileSwapStore : public CTilePageStore {
  public:
   // `folder2` may be null or empty for none.

@@ -18,6 +18,7 @@
 #include "platform/kernel/files.h"
 #include "platform/user/queue.h"
 #include "platform/user/snapshot.h"
+#include "raster/cache/swap_file.h"
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/menus/ui_manager.h"
 #include "document/commands/background_job.h"
@@ -212,13 +213,7 @@ void CImageApp::RunStartupAction() {
 double CImageApp::CheckFreeSpace() {
   m_lastFreeSpaceCheck = GetTickCount();
   m_lastFreeSpaceChecked = 1;
-  auto freeBytes = [](const char* folder) {
-    ULARGE_INTEGER toCaller, total, totalFree;
-    if (!folder[0] || !GetDiskFreeSpaceExA(folder, &toCaller, &total, &totalFree)) return 0.0;
-    return (double)toCaller.QuadPart;
-  };
-  double bytes = freeBytes(m_swapFolder1);
-  if (std::strcmp(m_swapFolder1, m_swapFolder2) != 0) bytes += freeBytes(m_swapFolder2);
+  const double bytes = (double)TileSwapFreeBytes(m_swapFolder1, m_swapFolder2);
   m_freeSwapBytes = bytes;
   if (!m_lowSpaceWarned && bytes < LOW_SPACE_BYTES) {
     m_lowSpaceWarned = 1;

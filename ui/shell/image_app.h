@@ -137,8 +137,8 @@ class CImageApp : public CWinApp {
   CDocument* OpenDocRecord(DocRecord* record);
 
   void SelectTool(int toolId);
-  // The free bytes on the swap folders (the second counted only when it differs); warns once a
-  // run when they are below LOW_SPACE_BYTES.
+  // The free bytes on the swap folders (a disk that holds both counted once); warns once a run
+  // when they are below LOW_SPACE_BYTES.
   double CheckFreeSpace();
 
   // The start-up steps in their groups; FALSE stops start-up.

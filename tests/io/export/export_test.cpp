@@ -211,8 +211,8 @@ std::vector<int32_t> OfferedFormats(int colorMode, int frames) {
 }
 
 // A record of frames is offered the formats that keep every frame, the native one and the GIF
-// animation, in every mode they hold; a still record is not offered the animation's format
-// only because it has frames.
+// animation, in every mode they hold; a still record is offered the formats of still images,
+// never the animation's, which writes only frames.
 TEST_F(FrameExport, SaveAsOffersTheFormatsThatHoldFrames) {
   struct Case {
     int mode;
@@ -226,9 +226,12 @@ TEST_F(FrameExport, SaveAsOffersTheFormatsThatHoldFrames) {
     EXPECT_EQ(has(1558), c.gif) << c.mode;
     EXPECT_FALSE(has(773) || has(802) || has(772)) << c.mode;
   }
-  const std::vector<int32_t> still = OfferedFormats(DOC_MODE_RGB, 0);
-  EXPECT_NE(std::find(still.begin(), still.end(), 802), still.end());
-  EXPECT_NE(std::find(still.begin(), still.end(), 1799), still.end());
+  for (const int mode : {DOC_MODE_RGB, DOC_MODE_GRAY, DOC_MODE_PALETTED, DOC_MODE_BITS}) {
+    const std::vector<int32_t> still = OfferedFormats(mode, 0);
+    const auto has = [&](int32_t id) { return std::find(still.begin(), still.end(), id) != still.end(); };
+    EXPECT_TRUE(has(802) && has(1799)) << mode;
+    EXPECT_FALSE(has(1558)) << mode;
+  }
 }
 
 // A record of new frames of its own colours, painted, saved as the native format and as a GIF

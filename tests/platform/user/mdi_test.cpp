@@ -160,6 +160,23 @@ TEST_F(MdiClient, MinimisedChildrenLineUpAtTheBottomAndPassTheActivationOn) {
   EXPECT_FALSE(IsZoomed(b));
 }
 
+// A minimised child chosen from the window list comes back as it becomes active: restored, or
+// maximised in the place of a maximised child.
+TEST_F(MdiClient, AMinimisedChildChosenFromTheWindowListIsRestored) {
+  const HWND a = Make("a"), b = Make("b"), c = Make("c");
+  for (const bool maximised : {false, true}) {
+    if (maximised) SendMessageA(client_, WM_MDIMAXIMIZE, (WPARAM)a, 0);
+    SendMessageA(c, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(IsIconic(c));
+    ASSERT_NE(Active(), c);
+    DefFrameProcA(frame_, client_, WM_COMMAND, GetDlgCtrlID(c), 0);
+    EXPECT_EQ(Active(), c) << maximised;
+    EXPECT_FALSE(IsIconic(c)) << maximised;
+    EXPECT_EQ(IsZoomed(c) != 0, maximised);
+  }
+  EXPECT_FALSE(IsIconic(b));
+}
+
 TEST_F(MdiClient, ScrollBarsReachTheChildrenOutOfTheArea) {
   auto bars = [this] { return (DWORD)GetWindowLongA(client_, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL); };
   // A client made without scroll bars never shows them.

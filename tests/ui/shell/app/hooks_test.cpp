@@ -1,9 +1,12 @@
 // The message-loop hooks, the help command, the tooltip and the free-space check.
+#include <algorithm>
+
 #include "document/commands/background_job.h"
 #include "document/docclass/shell_hooks.h"
 #include "tools/tool_base.h"
 #include "foundation/res_string.h"
 #include "platform/help/help.h"
+#include "platform/kernel/files.h"
 #include "platform/base/codepage.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
@@ -64,15 +67,34 @@ TEST_F(ShellTest, KeysAndPressesHideTheToolTipFirst) {
   UnregisterClassA("ShellTestTip", 0);
 }
 
-TEST_F(ShellTest, EqualSwapFoldersCountOnceAndLowSpaceWarnsOnce) {
+// The free swap space is that of each disk the folders lie on, once.
+TEST_F(ShellTest, ADiskOfBothSwapFoldersCountsOnceAndLowSpaceWarnsOnce) {
   ASSERT_TRUE(Start());
-  lstrcpynA(app_->m_swapFolder1, "/tmp/", MAX_PATH);
-  app_->m_swapFolder2[0] = 0;
-  const double one = app_->CheckFreeSpace();
-  lstrcpynA(app_->m_swapFolder2, "/tmp/", MAX_PATH);
-  const double same = app_->CheckFreeSpace();
-  EXPECT_GT(one, 0);
-  EXPECT_NEAR(same, one, one * 0.01) << "the same folder is counted once";
+  const std::string a = own_ + "/swap-a/", b = own_ + "/swap-b/";
+  ASSERT_TRUE(CreateDirectoryA(a.c_str(), nullptr) && CreateDirectoryA(b.c_str(), nullptr));
+  lstrcpynA(app_->m_swapFolder1, a.c_str(), MAX_PATH);
+  // The status bar's figure with `second` as folder 2, less `added`, lies between the readings
+  // of folder 1 alone before and after it.
+  const auto expectOneDiskAnd = [&](const std::string& second, double added) {
+    app_->m_swapFolder2[0] = 0;
+    const double before = app_->CheckFreeSpace();
+    lstrcpynA(app_->m_swapFolder2, second.c_str(), MAX_PATH);
+    app_->CheckFreeSpace();
+    const double figure = app_->m_freeSwapBytes - added;
+    app_->m_swapFolder2[0] = 0;
+    const double after = app_->CheckFreeSpace();
+    constexpr double SLACK = 16 << 20;
+    EXPECT_GT(before, 0);
+    EXPECT_GE(figure, std::min(before, after) - SLACK) << second;
+    EXPECT_LE(figure, std::max(before, after) + SLACK) << second;
+  };
+  expectOneDiskAnd(a, 0);
+  expectOneDiskAnd(b, 0);
+  // A folder on another disk adds that disk's room.
+  const char* other = "/nonexistent-other-disk";
+  FileSetFreeSpace(other, 1 << 30);
+  expectOneDiskAnd(other, 1 << 30);
+  FileSetFreeSpace(other, -1);
   // Folders that cannot be asked have no space: the warning, once a run.
   g_boxes.clear();
   app_->m_lowSpaceWarned = 0;

@@ -670,7 +670,7 @@ int SaveDialogTyped(const std::string& name, int32_t chosen, uint32_t modeBit,
 TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(FilterLayerInit(nullptr));
-  constexpr int32_t PNG = 802, JPEG = 774, TIFF = 772, GIF_FRAMES = 1558;
+  constexpr int32_t PNG = 802, JPEG = 774, TIFF = 772, GIF = 773;
   struct Case {
     const char* typed;
     int32_t chosen;
@@ -684,7 +684,7 @@ TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
       {"s.tif", JPEG, 0x10, "s.tif", TIFF},
       {"s", PNG, 0x10, "s.png", PNG},
       {"s.xyz", PNG, 0x10, "s.xyz", PNG},        // no listed type has it
-      {"s.gif", GIF_FRAMES, 0x80, "s.gif", GIF_FRAMES},  // the chosen type has it too
+      {"s.gif", GIF, 0x80, "s.gif", GIF},        // the chosen type has it
   };
   auto run = [&](const std::string& typed, int32_t chosen, uint32_t modeBit,
                  std::vector<KeyStep> after, FilterRequest* request) {
@@ -723,8 +723,8 @@ TEST_F(MainRoad, ATypedExtensionChoosesTheTypeAndANameWithoutOneGetsTheTypes) {
 
 // A typed extension of a format the type list leaves out: refused with a message that names
 // the format, the dialog staying for another name, when the format cannot hold the image
-// (JPEG for paletted images, GIF for CMYK ones); saved in it when it can (a format the user hid
-// from the lists).
+// (JPEG for paletted images, GIF for CMYK ones and for RGB ones, which only the GIF animation
+// of frames holds); saved in it when it can (a format the user hid from the lists).
 TEST_F(MainRoad, ATypedExtensionOfAFormatNotOfferedIsRefusedByNameOrTaken) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(FilterLayerInit(nullptr));
@@ -736,7 +736,8 @@ TEST_F(MainRoad, ATypedExtensionOfAFormatNotOfferedIsRefusedByNameOrTaken) {
   };
   const Case refused[] = {{"s.jpg", 0x4, "JPEG (*.jpg, *.jpeg)"},
                           {"s.JPEG", 0x4, "JPEG (*.jpg, *.jpeg)"},
-                          {"s.gif", 0x40, "GIF (*.gif)"}};
+                          {"s.gif", 0x40, "GIF (*.gif)"},
+                          {"s.gif", 0x10, "GIF (*.gif)"}};
   auto run = [&](const char* typed, uint32_t modeBit, std::vector<KeyStep> after,
                  FilterRequest* request) {
     return SaveDialogTyped(folder_.string() + "/" + typed, PNG, modeBit, std::move(after), request);
