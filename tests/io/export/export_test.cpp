@@ -214,23 +214,25 @@ std::vector<int32_t> OfferedFormats(int colorMode, int frames) {
 // animation, in every mode they hold; a still record is offered the formats of still images,
 // never the animation's, which writes only frames.
 TEST_F(FrameExport, SaveAsOffersTheFormatsThatHoldFrames) {
+  const auto offers = [](const std::vector<int32_t>& ids, int32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
   struct Case {
     int mode;
     bool gif;
   };
-  for (const Case& c : {Case{DOC_MODE_RGB, true}, Case{DOC_MODE_PALETTED, true}, Case{DOC_MODE_GRAY, true},
-                        Case{DOC_MODE_BITS, true}, Case{DOC_MODE_CMYK, false}, Case{DOC_MODE_LAB, false}}) {
+  for (const Case& c : {Case{DOC_MODE_RGB, true}, Case{DOC_MODE_PALETTED, true},
+                        Case{DOC_MODE_GRAY, true}, Case{DOC_MODE_BITS, true},
+                        Case{DOC_MODE_CMYK, false}, Case{DOC_MODE_LAB, false}}) {
     const std::vector<int32_t> ids = OfferedFormats(c.mode, 1);
-    const auto has = [&](int32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
-    EXPECT_TRUE(has(1799)) << c.mode;
-    EXPECT_EQ(has(1558), c.gif) << c.mode;
-    EXPECT_FALSE(has(773) || has(802) || has(772)) << c.mode;
+    EXPECT_TRUE(offers(ids, 1799)) << c.mode;
+    EXPECT_EQ(offers(ids, 1558), c.gif) << c.mode;
+    EXPECT_FALSE(offers(ids, 773) || offers(ids, 802) || offers(ids, 772)) << c.mode;
   }
   for (const int mode : {DOC_MODE_RGB, DOC_MODE_GRAY, DOC_MODE_PALETTED, DOC_MODE_BITS}) {
     const std::vector<int32_t> still = OfferedFormats(mode, 0);
-    const auto has = [&](int32_t id) { return std::find(still.begin(), still.end(), id) != still.end(); };
-    EXPECT_TRUE(has(802) && has(1799)) << mode;
-    EXPECT_FALSE(has(1558)) << mode;
+    EXPECT_TRUE(offers(still, 802) && offers(still, 1799)) << mode;
+    EXPECT_FALSE(offers(still, 1558)) << mode;
   }
 }
 
