@@ -8,11 +8,11 @@
 
 #include "color/cms_context.h"
 #include "color/color_rec.h"
-#include "color/shared_file.h"
 #include "color/convert.h"
+#include "color/pal_custom.h"
 #include "color/pal_file.h"
 #include "color/pal_kind.h"
-#include "color/pal_custom.h"
+#include "color/shared_file.h"
 #include "color/ui/color_dialog.h"
 #include "color/ui/pal_custom_file.h"
 #include "document/dialogs/dialog_help.h"
@@ -23,9 +23,9 @@
 #include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/draw.h"
-#include "platform/kernel/files.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/files.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
@@ -41,8 +41,8 @@
 namespace {
 
 constexpr int DLG_PALETTE = 12042;
-constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
-              ID_FILE_NAME = 109, ID_EDIT = 110, ID_STATUS = 112;
+constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106,
+              ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110, ID_STATUS = 112;
 constexpr UINT STR_RAMP = PALETTE_START_CUSTOM + 1, STR_GREYS = STR_RAMP + 1,
                STR_HUES = STR_GREYS + 1, STR_STD236 = STR_HUES + 1, STR_STD16 = STR_STD236 + 1;
 constexpr UINT STR_RANGE = 7598, STR_COLOUR = 7599, STR_FIRST_END = 6598, STR_LAST_END = 6599;
@@ -460,7 +460,8 @@ void Choose(HWND dialog, PaletteDialogState* s) {
 
 // The user's palette becomes the first `count` colours of `from` (laid over the given palette)
 // from the file at `path`, and is shown.
-void Adopt(HWND dialog, PaletteDialogState* s, const PaletteRec* from, int count, const char* path) {
+void Adopt(HWND dialog, PaletteDialogState* s, const PaletteRec* from, int count,
+           const char* path) {
   PaletteRec* start = Padded(s, from, std::min(count, s->maxCount));
   if (start == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
@@ -483,7 +484,8 @@ void OpenFile(HWND dialog, PaletteDialogState* s) {
   int kind = -1;
   if (PalCustomOpen(c, dialog, &kind, 0, 0) && c->customList.loadResult) {
     if (PaletteRec* loaded = LoadedColours(c, PAL_KIND_CUSTOM)) {
-      Adopt(dialog, s, loaded, std::min(PalKindCount(c, PAL_KIND_CUSTOM), FULL), c->customList.path);
+      const int count = std::min(PalKindCount(c, PAL_KIND_CUSTOM), FULL);
+      Adopt(dialog, s, loaded, count, c->customList.path);
       PalFree(loaded);
     } else {
       ReportNoMemoryAt(__FILE__, __LINE__);
@@ -509,8 +511,10 @@ void SaveFile(HWND dialog, PaletteDialogState* s) {
   if (!filled) {
     ReportNoMemoryAt(__FILE__, __LINE__);
   } else if (PalCustomSaveAs(c, dialog, 1)) {
-    lstrcpynA(s->path, c->customList.path, MAX_PATH);
-    ShowFileName(dialog, s->path);
+    // The file is the user's palette's when that is the one shown.
+    if (SelectedStart(dialog) == PALETTE_START_CUSTOM)
+      lstrcpynA(s->path, c->customList.path, MAX_PATH);
+    ShowFileName(dialog, c->customList.path);
   }
   ScratchEnd(&scratch);
 }

@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_FILE_NAME = 109, ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
-              ID_EDIT = 110;
+constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106,
+              ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110;
 constexpr int ENTRY_CUSTOM = 0, ENTRY_GREYS = 2, ENTRY_STD16 = 5, ENTRY_COOL = 6;
 
 // The centre of a cell of the grid on the screen.
