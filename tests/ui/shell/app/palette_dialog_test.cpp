@@ -3,6 +3,7 @@
 // edited becoming the user's, a shorter built-in one laid over an edited palette, colours added
 // and deleted, Reset, and Cancel; palettes saved to and opened from the colour engine's palette
 // files, and the start list's palette files of the shared folder.
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -255,6 +256,27 @@ TEST_F(PaletteDialog, APaletteSavedAndOpenedAgainKeepsItsColours) {
   EXPECT_EQ(PaletteColours(palette_), start_);
   EXPECT_EQ(std::string(CmsCurrentContext()->customList.path), custom);
   EXPECT_EQ(CustomPaletteSetting(), setting);
+}
+
+// An edited palette keeps its colours past those of a shorter file opened over it.
+TEST_F(PaletteDialog, AShorterFileIsLaidOverAnEditedPalette) {
+  const std::string path = own_ + "/four.lcp";
+  PaletteRec* edited = palette_;
+  palette_ = PalCreate(PAL_COLORS, 4);
+  for (int i = 0; i < 4; ++i) PalSetEntry(palette_, i, 200, 100, i);
+  const std::vector<int> four = PaletteColours(palette_);
+  EXPECT_EQ(Run(Joined({{Button(ID_SAVE)}, FileSteps("Save Custom Palette As", path),
+                        {Press(VK_ESCAPE)}}),
+                1),
+            0);
+  PalFree(palette_);
+  palette_ = edited;
+  ASSERT_EQ(Run(Joined({{Button(ID_OPEN)}, FileSteps("Open Custom Palette", path),
+                        {Press(VK_RETURN)}})),
+            1);
+  std::vector<int> expected = start_;
+  std::copy(four.begin(), four.end(), expected.begin());
+  EXPECT_EQ(PaletteColours(palette_), expected);
 }
 
 // A file that does not load shows the engine's one message and leaves the dialog as it was.
