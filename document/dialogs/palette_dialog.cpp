@@ -3,19 +3,29 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "color/cms_context.h"
 #include "color/color_rec.h"
 #include "color/convert.h"
+#include "color/pal_custom.h"
+#include "color/pal_file.h"
+#include "color/pal_kind.h"
+#include "color/shared_file.h"
 #include "color/ui/color_dialog.h"
+#include "color/ui/pal_custom_file.h"
 #include "document/dialogs/dialog_help.h"
+#include "foundation/file_path.h"
+#include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "foundation/report.h"
+#include "platform/base/codepage.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/gdi/objects.h"
+#include "platform/kernel/files.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
@@ -31,12 +41,18 @@
 namespace {
 
 constexpr int DLG_PALETTE = 12042;
-constexpr int ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
-              ID_EDIT = 110, ID_STATUS = 112;
+constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106,
+              ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110, ID_STATUS = 112;
 constexpr UINT STR_RAMP = PALETTE_START_CUSTOM + 1, STR_GREYS = STR_RAMP + 1,
                STR_HUES = STR_GREYS + 1, STR_STD236 = STR_HUES + 1, STR_STD16 = STR_STD236 + 1;
 constexpr UINT STR_RANGE = 7598, STR_COLOUR = 7599, STR_FIRST_END = 6598, STR_LAST_END = 6599;
 constexpr int FULL = 256, SIDE = 16;
+// The start list's palette files of the shared folder, after the built-in palettes: the entry's
+// string and the file's name.
+constexpr UINT STR_COOL = 38640, STR_WARM = 38641;  // ID_STR_PALETTE_START_COOL, _WARM
+constexpr struct {
+  UINT entry, file;
+} START_FILES[] = {{STR_COOL, 14712}, {STR_WARM, 14711}};
 
 // The one open dialog's state. Both palettes hold maxCount entries, of which the first `count`
 // (customCount) are colours; every edit goes to both, so the user's palette stays on offer
@@ -54,6 +70,7 @@ struct PaletteDialogState {
   int anchor, end;  // the selection's cells; the anchor is a colour
   bool dragging;
   WNDPROC gridProc;
+  char path[MAX_PATH];  // the file the user's palette was opened from or saved to, else empty
 };
 PaletteDialogState g_state;
 
@@ -101,6 +118,88 @@ PaletteRec* Padded(const PaletteDialogState* s, const PaletteRec* from, int coun
   CopyEntries(padded, s->given, std::min(PalGetCount(s->given), s->maxCount));
   CopyEntries(padded, from, count);
   return padded;
+}
+
+// A scratch copy of the current colour context with palette lists of its own, through which the
+// engine's palette files are opened and saved, the user's custom palette left as it is. The
+// engine notes each file it loads or saves in the colour settings as the custom palette's; the
+// note is put back when the copy ends.
+struct ScratchContext {
+  ColorContext context;
+  char setting[MAX_PATH];
+};
+
+bool ScratchBegin(ScratchContext* scratch, const char* path) {
+  const ColorContext* current = CmsCurrentContext();
+  if (current == nullptr) return false;
+  ColorContext* c = &scratch->context;
+  *c = *current;
+  c->customList = {};
+  c->sharedList = {};
+  c->kind4List = {};
+  c->customList.kind = PAL_KIND_CUSTOM;
+  lstrcpynA(c->customList.path, *path ? path : current->customList.path, MAX_PATH);
+  c->settingsFile = c->settingsPath;
+  c->dataFolder = c->folderText;
+  c->owner = 0;
+  c->dialog = nullptr;
+  c->ownBlock = nullptr;
+  if (ProfGetPathSetting(scratch->setting, MAX_PATH, c->settingsFile) <= 0) scratch->setting[0] = 0;
+  return true;
+}
+
+void ScratchEnd(ScratchContext* scratch) {
+  ColorContext* c = &scratch->context;
+  char now[MAX_PATH];
+  if (ProfGetPathSetting(now, MAX_PATH, c->settingsFile) <= 0) now[0] = 0;
+  if (std::strcmp(now, scratch->setting) != 0)
+    InstSetPath(scratch->setting[0] ? scratch->setting : nullptr, c->settingsFile);
+  PalKindFree(&c->customList);
+  PalKindFree(&c->sharedList);
+  PalKindFree(&c->kind4List);
+}
+
+// The first 256 colours of the copy's list of `kind` as RGB; null when memory runs out.
+PaletteRec* LoadedColours(ColorContext* context, int kind) {
+  const int count = std::min(PalKindCount(context, kind), FULL);
+  PaletteRec* palette = PalCreate(PAL_COLORS, std::max(count, 1));
+  for (int i = 0; palette && i < count; ++i) {
+    ColorRec colour = {}, rgb = {};
+    PalKindEntry(context, kind, i, &colour, nullptr);
+    ClrConvert(&rgb, CLR_RGB, &colour);
+    PalSetEntry(palette, i, rgb.comp[2], rgb.comp[1], rgb.comp[0]);
+  }
+  return palette;
+}
+
+// The start list's palette file of `entry` from the shared folder; null when it does not load.
+PaletteRec* StartFile(UINT entry, int* count) {
+  for (const auto& file : START_FILES) {
+    if (file.entry != entry) continue;
+    ScratchContext scratch;
+    char path[MAX_PATH];
+    // A file that is missing or of another kind is left out without a word.
+    if (!ClrSharedFilePath(path, MAX_PATH, ResLoadString(file.file)) ||
+        GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ||
+        !PalFileCheck(path, PAL_FILE_PACKED) || !ScratchBegin(&scratch, path))
+      return nullptr;
+    PalCustomLoad(&scratch.context, path, PAL_FILE_PACKED);
+    PaletteRec* palette = nullptr;
+    if (scratch.context.customList.loadResult) {
+      *count = std::min(PalKindCount(&scratch.context, PAL_KIND_CUSTOM), FULL);
+      palette = LoadedColours(&scratch.context, PAL_KIND_CUSTOM);
+    }
+    ScratchEnd(&scratch);
+    return palette;
+  }
+  return nullptr;
+}
+
+// The file name of the path, shown in the dialog.
+void ShowFileName(HWND dialog, const char* path) {
+  char name[MAX_PATH] = "";
+  FileSplitPath(path, nullptr, name);
+  SetDlgItemTextA(dialog, ID_FILE_NAME, name);
 }
 
 // The cells of the grid control: each `cell` pixels across and up, a pixel between them.
@@ -200,7 +299,13 @@ void PaintGrid(HWND grid, HDC dc, const PaletteDialogState* s) {
   DeleteObject(white);
 }
 
-// The palette shown became the user's: the list names it.
+// The string of the start palette chosen; 0 for none.
+UINT SelectedStart(HWND dialog) {
+  const UINT entry = ComboGetSelectedId(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST);
+  return entry ? entry : ComboGetSelectedId(dialog, ID_START, STR_COOL, STR_WARM);
+}
+
+// The palette shown became the user's: the list names it, without a file when it was another.
 void Edited(HWND dialog, PaletteDialogState* s) {
   PaletteRec* copy = PalCopy(s->shown);
   if (copy == nullptr) {
@@ -210,7 +315,11 @@ void Edited(HWND dialog, PaletteDialogState* s) {
   PalFree(s->custom);
   s->custom = copy;
   s->customCount = s->count;
-  ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
+  if (SelectedStart(dialog) != PALETTE_START_CUSTOM) {
+    s->path[0] = 0;
+    ShowFileName(dialog, s->path);
+    ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
+  }
   Select(dialog, s, s->anchor, s->end);
 }
 
@@ -322,15 +431,21 @@ LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Shows the chosen start palette from its first cell.
 void Choose(HWND dialog, PaletteDialogState* s) {
-  const UINT entry = ComboGetSelectedId(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST);
+  const UINT entry = SelectedStart(dialog);
   PaletteRec* chosen = nullptr;
-  int count = s->customCount;
+  int count = s->customCount, fileCount = 0;
+  char file[MAX_PATH] = "";
   if (entry == PALETTE_START_CUSTOM) {
     chosen = PalCopy(s->custom);
-  } else if (PaletteRec* built = PaletteStartPalette(entry)) {
-    count = std::max(std::min(PalGetCount(built), s->maxCount), s->minCount);
-    chosen = Padded(s, built, std::min(PalGetCount(built), s->maxCount));
+    lstrcpynA(file, s->path, MAX_PATH);
+  } else if (PaletteRec* built = entry >= STR_COOL ? StartFile(entry, &fileCount)
+                                                   : PaletteStartPalette(entry)) {
+    const int own = entry >= STR_COOL ? fileCount : PalGetCount(built);
+    count = std::clamp(own, s->minCount, s->maxCount);
+    chosen = Padded(s, built, std::min(own, s->maxCount));
     PalFree(built);
+    if (entry >= STR_COOL)
+      ClrSharedFilePath(file, MAX_PATH, ResLoadString(START_FILES[entry - STR_COOL].file));
   }
   if (chosen == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
@@ -339,21 +454,69 @@ void Choose(HWND dialog, PaletteDialogState* s) {
   PalFree(s->shown);
   s->shown = chosen;
   s->count = count;
+  ShowFileName(dialog, file);
   Select(dialog, s, 0, 0);
 }
 
-// The user's palette becomes the one the dialog started with again.
-void Reset(HWND dialog, PaletteDialogState* s) {
-  PaletteRec* start = Padded(s, s->given, std::min(PalGetCount(s->given), s->maxCount));
+// The user's palette becomes the first `count` colours of `from` (laid over the given palette)
+// from the file at `path`, and is shown.
+void Adopt(HWND dialog, PaletteDialogState* s, const PaletteRec* from, int count,
+           const char* path) {
+  PaletteRec* start = Padded(s, from, std::min(count, s->maxCount));
   if (start == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return;
   }
   PalFree(s->custom);
   s->custom = start;
-  s->customCount = std::max(std::min(PalGetCount(s->given), s->maxCount), s->minCount);
+  s->customCount = std::clamp(count, s->minCount, s->maxCount);
+  lstrcpynA(s->path, path, MAX_PATH);
   ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
   Choose(dialog, s);
+}
+
+// The open dialog's palette file becomes the user's palette; a file that does not load changes
+// nothing.
+void OpenFile(HWND dialog, PaletteDialogState* s) {
+  ScratchContext scratch;
+  if (!ScratchBegin(&scratch, s->path)) return;
+  ColorContext* c = &scratch.context;
+  int kind = -1;
+  if (PalCustomOpen(c, dialog, &kind, 0, 0) && c->customList.loadResult) {
+    if (PaletteRec* loaded = LoadedColours(c, PAL_KIND_CUSTOM)) {
+      const int count = std::min(PalKindCount(c, PAL_KIND_CUSTOM), FULL);
+      Adopt(dialog, s, loaded, count, c->customList.path);
+      PalFree(loaded);
+    } else {
+      ReportNoMemoryAt(__FILE__, __LINE__);
+    }
+  }
+  ScratchEnd(&scratch);
+}
+
+// The colours shown saved as a palette file under a name the save dialog asks, each colour
+// named by its own name.
+void SaveFile(HWND dialog, PaletteDialogState* s) {
+  ScratchContext scratch;
+  if (!ScratchBegin(&scratch, s->path)) return;
+  ColorContext* c = &scratch.context;
+  PalCustomNew(c, c->customList.path);
+  bool filled = true;
+  for (int i = 0; filled && i < s->count; ++i) {
+    int r = 0, g = 0, b = 0;
+    PalGetEntry(s->shown, &r, &g, &b, i);
+    const ColorRec colour = ClrPlain(CLR_RGB, b, g, r, 0);
+    filled = PalSetCustomEntry(c, i, &colour, nullptr) == i;
+  }
+  if (!filled) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+  } else if (PalCustomSaveAs(c, dialog, 1)) {
+    // The file is the user's palette's when that is the one shown.
+    if (SelectedStart(dialog) == PALETTE_START_CUSTOM)
+      lstrcpynA(s->path, c->customList.path, MAX_PATH);
+    ShowFileName(dialog, c->customList.path);
+  }
+  ScratchEnd(&scratch);
 }
 
 // The holder takes the colours shown; false when memory runs out.
@@ -383,6 +546,12 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       EnableWindow(GetDlgItem(dialog, ID_RESET), !s->newPalette);
       ComboFillIds(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST,
                    *s->holder ? PALETTE_START_CUSTOM : STR_STD236);
+      for (const auto& file : START_FILES) {
+        int count = 0;
+        PaletteRec* loads = StartFile(file.entry, &count);
+        if (loads) ComboAddStringId(GetDlgItem(dialog, ID_START), file.entry);
+        PalFree(loads);
+      }
       Choose(dialog, s);
       return TRUE;
     }
@@ -397,7 +566,9 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case ID_EDIT: EditSelection(dialog, s); return TRUE;
         case ID_ADD: AddColour(dialog, s); return TRUE;
         case ID_DELETE: DeleteColours(dialog, s); return TRUE;
-        case ID_RESET: Reset(dialog, s); return TRUE;
+        case ID_RESET: Adopt(dialog, s, s->given, PalGetCount(s->given), ""); return TRUE;
+        case ID_OPEN: OpenFile(dialog, s); return TRUE;
+        case ID_SAVE: SaveFile(dialog, s); return TRUE;
         case IDOK:
           if (s->shown && Keep(s)) EndDialog(dialog, 1);
           return TRUE;

@@ -3,7 +3,9 @@
 // through the colour dialog, adds colours and deletes them; the palette shown starts as the
 // given one (to which Reset goes back) or one of the built-in ones (a ramp from black through
 // red and yellow to white, the greys, a circle of hues, the standard 236 and the standard 16
-// colours). GUI thread only.
+// colours, and the cool and the warm ramp when their files of the shared folder load). The
+// user's palette is opened from and saved to the colour engine's palette files, whose name the
+// dialog shows. GUI thread only.
 #pragma once
 #include "platform/base/types.h"
 

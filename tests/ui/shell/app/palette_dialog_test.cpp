@@ -1,13 +1,19 @@
 // The palette dialog driven by the mouse in the started application: a cell clicked and edited
 // in the colour dialog, a range dragged past the last colour and ramped, a built-in palette
 // edited becoming the user's, a shorter built-in one laid over an edited palette, colours added
-// and deleted, Reset, and Cancel.
+// and deleted, Reset, and Cancel; palettes saved to and opened from the colour engine's palette
+// files, and the start list's palette files of the shared folder.
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "color/cms_context.h"
 #include "color/color_rec.h"
 #include "document/dialogs/palette_dialog.h"
+#include "foundation/install.h"
 #include "foundation/res_string.h"
+#include "platform/comdlg/commdlg.h"
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
@@ -22,9 +28,9 @@
 
 namespace {
 
-constexpr int ID_RESET = 103, ID_START = 105, ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108,
-              ID_EDIT = 110;
-constexpr int ENTRY_CUSTOM = 0, ENTRY_GREYS = 2, ENTRY_STD16 = 5;
+constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106,
+              ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110;
+constexpr int ENTRY_CUSTOM = 0, ENTRY_GREYS = 2, ENTRY_STD16 = 5, ENTRY_COOL = 6;
 
 // The centre of a cell of the grid on the screen.
 POINT CellPoint(HWND dialog, int cell) {
@@ -80,6 +86,36 @@ KeyStep Colour(int r, int g, int b) {
     }
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
   };
+}
+
+// The file name the dialog shows and its start palette's index, into `out`.
+KeyStep NoteFile(std::vector<std::string>* out) {
+  return [out](HWND dialog) {
+    char text[MAX_PATH] = {};
+    GetDlgItemTextA(dialog, ID_FILE_NAME, text, sizeof text);
+    out->push_back(text);
+    out->push_back(std::to_string(SendDlgItemMessageA(dialog, ID_START, CB_GETCURSEL, 0, 0)));
+  };
+}
+
+// The palette file dialog of `title` takes the path.
+std::vector<KeyStep> FileSteps(const char* title, const std::string& path) {
+  return {WaitFor(title),
+          [path](HWND dialog) { SetDlgItemTextA(dialog, edt1, path.c_str()); },
+          Press(VK_RETURN), WaitFor("Palette")};
+}
+
+std::vector<KeyStep> Joined(std::vector<std::vector<KeyStep>> parts) {
+  std::vector<KeyStep> out;
+  for (auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// The custom palette's file as the colour settings note it.
+std::string CustomPaletteSetting() {
+  char path[MAX_PATH] = {};
+  ProfGetPathSetting(path, MAX_PATH, CmsCurrentContext()->settingsFile);
+  return path;
 }
 
 void SetColour(std::vector<int>* colours, int i, int r, int g, int b) {
@@ -200,6 +236,75 @@ TEST_F(PaletteDialog, CancelKeepsThePalette) {
             0);
   EXPECT_EQ(palette_, given);
   EXPECT_EQ(PaletteColours(palette_), start_);
+}
+
+// A palette saved from the dialog comes back with the same colours and its name when it is
+// opened again; neither changes the user's custom palette.
+TEST_F(PaletteDialog, APaletteSavedAndOpenedAgainKeepsItsColours) {
+  const std::string path = own_ + "/mine.lcp", custom = CmsCurrentContext()->customList.path,
+                    setting = CustomPaletteSetting();
+  std::vector<std::string> seen;
+  ASSERT_EQ(Run(Joined({{Button(ID_SAVE)}, FileSteps("Save Custom Palette As", path),
+                        {NoteFile(&seen), Drag(5, 5), Edit(), Colour(10, 20, 30),
+                         WaitFor("Palette"), NoteFile(&seen), Choose(ID_START, ENTRY_GREYS),
+                         NoteFile(&seen), Button(ID_OPEN)},
+                        FileSteps("Open Custom Palette", path),
+                        {NoteFile(&seen), Press(VK_RETURN)}})),
+            1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"mine.lcp", "0", "mine.lcp", "0", "", "2",
+                                            "mine.lcp", "0"}));
+  EXPECT_EQ(PaletteColours(palette_), start_);
+  EXPECT_EQ(std::string(CmsCurrentContext()->customList.path), custom);
+  EXPECT_EQ(CustomPaletteSetting(), setting);
+}
+
+// An edited palette keeps its colours past those of a shorter file opened over it.
+TEST_F(PaletteDialog, AShorterFileIsLaidOverAnEditedPalette) {
+  const std::string path = own_ + "/four.lcp";
+  PaletteRec* edited = palette_;
+  palette_ = PalCreate(PAL_COLORS, 4);
+  for (int i = 0; i < 4; ++i) PalSetEntry(palette_, i, 200, 100, i);
+  const std::vector<int> four = PaletteColours(palette_);
+  EXPECT_EQ(Run(Joined({{Button(ID_SAVE)}, FileSteps("Save Custom Palette As", path),
+                        {Press(VK_ESCAPE)}}),
+                1),
+            0);
+  PalFree(palette_);
+  palette_ = edited;
+  ASSERT_EQ(Run(Joined({{Button(ID_OPEN)}, FileSteps("Open Custom Palette", path),
+                        {Press(VK_RETURN)}})),
+            1);
+  std::vector<int> expected = start_;
+  std::copy(four.begin(), four.end(), expected.begin());
+  EXPECT_EQ(PaletteColours(palette_), expected);
+}
+
+// A file that does not load shows the engine's one message and leaves the dialog as it was.
+TEST_F(PaletteDialog, AFileThatDoesNotLoadChangesNothing) {
+  const std::string path = own_ + "/damaged.lcp";
+  std::ofstream(path, std::ios::binary) << std::string("\x12\x34\x02\x00garbage", 11);
+  std::vector<std::string> seen;
+  ASSERT_EQ(Run(Joined({{Drag(5, 5), Edit(), Colour(10, 20, 30), WaitFor("Palette"),
+                         Button(ID_OPEN)},
+                        FileSteps("Open Custom Palette", path),
+                        {NoteFile(&seen), Press(VK_RETURN)}})),
+            1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "0"}));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("damaged.lcp is not a file of the expected kind"), std::string::npos);
+  std::vector<int> expected = start_;
+  SetColour(&expected, 5, 10, 20, 30);
+  EXPECT_EQ(PaletteColours(palette_), expected);
+}
+
+// The start list offers the shared folder's cool ramp, which its file's colours show.
+TEST_F(PaletteDialog, TheStartListOffersTheSharedPaletteFiles) {
+  std::vector<std::string> seen;
+  ASSERT_EQ(Run({Choose(ID_START, ENTRY_COOL), NoteFile(&seen), Press(VK_RETURN)}, 1), 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"cool32.pal", std::to_string(ENTRY_COOL)}));
+  const std::vector<int> colours = PaletteColours(palette_);
+  ASSERT_EQ(colours.size(), 3u * 32);
+  EXPECT_EQ(std::vector<int>(colours.begin(), colours.begin() + 3), (std::vector<int>{0, 0, 96}));
 }
 
 }  // namespace
