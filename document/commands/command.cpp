@@ -166,16 +166,12 @@ void CCommand::Finish() {
 
 void CCommand::SettleStepFirst() {
   if (!mergeUndo || !document || !Orphaned()) return;
-  CUndoRecord* step = mergeUndo;
-  mergeUndo = nullptr;
   if (result == 0) {
-    // Restored only: the record's state and the history stay as they are.
-    const UndoHold hold;
-    step->live = 0;
-    step->Toggle();
-    delete step;
+    TakeBackStepFirst();
     return;
   }
+  CUndoRecord* step = mergeUndo;
+  mergeUndo = nullptr;
   auto* entry = new (std::nothrow) CCommand(document);
   if (!entry) {
     delete step;
@@ -187,6 +183,17 @@ void CCommand::SettleStepFirst() {
   entry->committed = 1;
   document->PushUndo(entry);
   document->ClearRedo();
+}
+
+void CCommand::TakeBackStepFirst() {
+  CUndoRecord* step = mergeUndo;
+  mergeUndo = nullptr;
+  if (!step) return;
+  // Restored only: the record's state and the history stay as they are.
+  const UndoHold hold;
+  step->live = 0;
+  step->Toggle();
+  delete step;
 }
 
 bool CCommand::BeginChange() { return true; }

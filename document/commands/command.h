@@ -165,6 +165,9 @@ class CCommand : public CFwObject {
   // Takes back the entries the last commit put into the history (not those of the script);
   // whether any of them was still there.
   bool TakeBackHistory();
+  // Undoes the step run first (the floating object's merge) as a restore only, leaving the
+  // undo lists and the history as they are, and lets its record go.
+  void TakeBackStepFirst();
 
  private:
   void CopyIntoScript(const std::vector<HistoryRef>& entries);

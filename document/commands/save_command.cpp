@@ -11,6 +11,7 @@
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
 #include "document/dialogs/image_map_dialog.h"
+#include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "document/frame_seq.h"
 #include "document/mask_channel_list.h"
@@ -230,6 +231,14 @@ void CSaveCommand::StartHistoryAtFile() {
 
 void CSaveCommand::Done(int value) {
   CImageCommand::Done(value);
+  // The file holds the floating object merged; in the document it floats on as before. A failed
+  // save has it taken back when the run ends.
+  if (value && mergeUndo && document && DocIsIdle(document->record)) {
+    DocRecord* record = document->record;
+    const int32_t modified = record->modified;
+    TakeBackStepFirst();
+    DocSetModified(record, modified);
+  }
   if (value && document && document->record) {
     document->SetPathName(document->record->fileName, !noRecentEntry);
     document->SetModifiedFlag(FALSE);

@@ -2,6 +2,7 @@
 // duplicated and the copy moved, saved by Save As in the native format, closed and opened again
 // by the open dialog; the objects come back in their places, the document draws what it drew
 // before, and the opened document has no history and no changes.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,51 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
   ASSERT_EQ(app_->GetActiveDocument(), opened);
   EXPECT_EQ(pick()->m_handlesShown, 1);
+}
+
+// A floating selection painted on before the save: File Save As in the native format writes the
+// painted pixels, and the document opened again shows them.
+TEST_F(MainRoad, APaintedFloatingSelectionIsSavedWithTheImage) {
+  const std::string photo = WritePhoto(64, 48, "floating.png");
+  ASSERT_TRUE(Start(photo));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  MaskRect(doc, {8, 40, 40, 8});
+  SendFrameCommand(ID_CMD_MASK_FLOAT_MERGE);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  ObjectNode* floating = doc->record->floating;
+  ASSERT_NE(floating, nullptr);
+  // The stroke: the floating object's pixels painted white.
+  ImageHeader* bitmap = floating->bitmap;
+  for (int32_t y = 0; y < bitmap->height; ++y)
+    std::memset(ImgPixelAddress(bitmap, 0, y), 0xff, size_t(bitmap->width) * 3);
+  DocSetModified(doc->record, 1);
+  doc->SetModifiedFlag(TRUE);
+
+  const std::string path = folder_.string() + "/floating.lmn";
+  Steps({NameAndType(path, FORMAT_NATIVE), Press(VK_RETURN)});
+  SendFrameCommand(ID_FILE_SAVE_AS);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+  ASSERT_FALSE(doc->IsModified());
+  // The merge made for the file is taken back: the selection still floats.
+  EXPECT_NE(doc->record->floating, nullptr);
+  const std::vector<uint8_t> shown = Rendered(doc->record);
+  SendFrameCommand(ID_FILE_CLOSE);
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  ASSERT_EQ(DocumentCount(), 0);
+
+  Steps({Type(path.c_str()), Press(VK_RETURN)});
+  app_->FileOpenCommand();
+  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  CImageDocument* opened = app_->GetActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  const std::vector<uint8_t> reopened = Rendered(opened->record);
+  ASSERT_EQ(reopened.size(), size_t(64 * 48 * 3));
+  EXPECT_EQ(reopened == shown, true);
+  // The middle of the floated area is white.
+  const uint8_t* mid = &reopened[(size_t(24) * 64 + 24) * 3];
+  EXPECT_EQ(int(mid[0]) + mid[1] + mid[2], 3 * 255);
 }
 
 }  // namespace
