@@ -55,13 +55,31 @@ std::vector<RectL> ObjectRects(const DocRecord* record) {
   return rects;
 }
 
-TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
+// The main road with its document closed and the saved file opened again by the open dialog.
+class NativeRoad : public MainRoad {
+ protected:
+  void Pump() {
+    for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  }
+  // The document opened from `path` once the active one has closed; null when either failed.
+  CImageDocument* CloseAndOpen(const std::string& path) {
+    SendFrameCommand(ID_FILE_CLOSE);
+    Pump();
+    EXPECT_EQ(DocumentCount(), 0);
+    Steps({Type(path.c_str()), Press(VK_RETURN)});
+    app_->FileOpenCommand();
+    Pump();
+    return DocumentCount() == 1 ? app_->GetActiveDocument() : nullptr;
+  }
+};
+
+TEST_F(NativeRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   const std::string photo = WritePhoto(160, 120, "photo.png");
   SetPreference("ObjectOption", "0");
   ASSERT_TRUE(Start(photo));
   for (UINT id : {ID_CMD_MASK_ALL, OBJ_ID_FLOAT_TO_OBJECT, OBJ_ID_DUPLICATE}) {
     SendFrameCommand(id);
-    for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+    Pump();
   }
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
@@ -70,7 +88,7 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   move->dx = 30;
   move->dy = -20;
   ASSERT_EQ(move->Run(RUN_COMMIT), 1);
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  Pump();
   const std::vector<RectL> places = ObjectRects(doc->record);
   ASSERT_FALSE(places[1] == places[2]);
   const std::vector<uint8_t> shown = Rendered(doc->record);
@@ -81,14 +99,8 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   SendFrameCommand(ID_FILE_SAVE_AS);
   EXPECT_FALSE(doc->IsModified());
   EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
-  SendFrameCommand(ID_FILE_CLOSE);
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
-  ASSERT_EQ(DocumentCount(), 0);
 
-  Steps({Type(path.c_str()), Press(VK_RETURN)});
-  app_->FileOpenCommand();
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
-  CImageDocument* opened = app_->GetActiveDocument();
+  CImageDocument* opened = CloseAndOpen(path);
   ASSERT_NE(opened, nullptr);
   EXPECT_EQ(std::string(opened->GetPathName().GetString()), path);
   EXPECT_EQ(ObjectRects(opened->record), places);
@@ -110,27 +122,27 @@ TEST_F(MainRoad, ObjectsSavedInTheNativeFormatOpenAgainAsTheyWere) {
   EXPECT_EQ(pick()->m_bounds, places[2]);
   Steps({Type(photo.c_str()), Press(VK_RETURN)});
   app_->FileOpenCommand();
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  Pump();
   ASSERT_NE(app_->GetActiveDocument(), opened);
   ASSERT_NE(pick(), nullptr);
   EXPECT_EQ(pick()->m_handlesShown, 0);
   POSITION at = opened->GetFirstViewPosition();
   opened->GetNextView(at)->GetParentFrame()->ActivateFrame();
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  Pump();
   ASSERT_EQ(app_->GetActiveDocument(), opened);
   EXPECT_EQ(pick()->m_handlesShown, 1);
 }
 
 // A floating selection painted on before the save: File Save As in the native format writes the
 // painted pixels, and the document opened again shows them.
-TEST_F(MainRoad, APaintedFloatingSelectionIsSavedWithTheImage) {
+TEST_F(NativeRoad, APaintedFloatingSelectionIsSavedWithTheImage) {
   const std::string photo = WritePhoto(64, 48, "floating.png");
   ASSERT_TRUE(Start(photo));
   CImageDocument* doc = app_->GetActiveDocument();
   ASSERT_NE(doc, nullptr);
   MaskRect(doc, {8, 40, 40, 8});
   SendFrameCommand(ID_CMD_MASK_FLOAT_MERGE);
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  Pump();
   ObjectNode* floating = doc->record->floating;
   ASSERT_NE(floating, nullptr);
   // The stroke: the floating object's pixels painted white.
@@ -143,20 +155,14 @@ TEST_F(MainRoad, APaintedFloatingSelectionIsSavedWithTheImage) {
   const std::string path = folder_.string() + "/floating.lmn";
   Steps({NameAndType(path, FORMAT_NATIVE), Press(VK_RETURN)});
   SendFrameCommand(ID_FILE_SAVE_AS);
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  Pump();
   EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
   ASSERT_FALSE(doc->IsModified());
   // The merge made for the file is taken back: the selection still floats.
   EXPECT_NE(doc->record->floating, nullptr);
   const std::vector<uint8_t> shown = Rendered(doc->record);
-  SendFrameCommand(ID_FILE_CLOSE);
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
-  ASSERT_EQ(DocumentCount(), 0);
 
-  Steps({Type(path.c_str()), Press(VK_RETURN)});
-  app_->FileOpenCommand();
-  for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
-  CImageDocument* opened = app_->GetActiveDocument();
+  CImageDocument* opened = CloseAndOpen(path);
   ASSERT_NE(opened, nullptr);
   const std::vector<uint8_t> reopened = Rendered(opened->record);
   ASSERT_EQ(reopened.size(), size_t(64 * 48 * 3));
