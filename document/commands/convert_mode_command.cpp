@@ -31,7 +31,6 @@ IMPLEMENT_DYNAMIC(CConvertModeCommand, CWholeImageCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_CONVERT = 57;
-constexpr DISPID AUTO_ID_PALETTE_ENTRY = 169;
 constexpr DISPID AUTO_ID_BEGIN_PALETTE = 176;
 constexpr UINT STR_UNDO_CONVERT = 5180;
 constexpr UINT STR_FRAMES_ONE_PALETTE = 1321;
@@ -189,14 +188,7 @@ void CConvertModeCommand::Commit() {
       newPalette || targetMode == DOC_MODE_INKS ? newPalette : document->record->palette;
   const ToneCurveSet* inks = InksToConvertWith();
   if (RecordsPalette() && (palette || inks)) {
-    if (palette) {
-      WholeImageRecord(document, AUTO_ID_BEGIN_PALETTE, {palette->count});
-      for (int i = 0; i < palette->count; ++i) {
-        int red = 0, green = 0, blue = 0;
-        PalGetEntry(palette, &red, &green, &blue, i);
-        WholeImageRecord(document, AUTO_ID_PALETTE_ENTRY, {CLR_RGB, red, green, blue, 0, i});
-      }
-    }
+    if (palette) WholeImageRecordPalette(document, AUTO_ID_BEGIN_PALETTE, palette);
     if (inks) RecordInks(document, inks);
     CCommand::Commit();
   }

@@ -18,7 +18,6 @@ IMPLEMENT_DYNAMIC(CSetPaletteCommand, CCommand)
 namespace {
 
 constexpr DISPID AUTO_ID_BEGIN_PALETTE = 175;
-constexpr DISPID AUTO_ID_PALETTE_ENTRY = 169;
 constexpr DISPID AUTO_ID_SET_PALETTE = 316;
 constexpr UINT STR_UNDO_PALETTE = 5184;
 
@@ -51,14 +50,7 @@ bool CSetPaletteCommand::AskParameters() {
 
 void CSetPaletteCommand::Commit() {
   const PaletteRec* recorded = palette ? palette : document->record->palette;
-  if (recorded) {
-    WholeImageRecord(document, AUTO_ID_BEGIN_PALETTE, {recorded->count});
-    for (int i = 0; i < recorded->count; ++i) {
-      int red = 0, green = 0, blue = 0;
-      PalGetEntry(recorded, &red, &green, &blue, i);
-      WholeImageRecord(document, AUTO_ID_PALETTE_ENTRY, {CLR_RGB, red, green, blue, 0, i});
-    }
-  }
+  if (recorded) WholeImageRecordPalette(document, AUTO_ID_BEGIN_PALETTE, recorded);
   WholeImageRecord(document, AUTO_ID_SET_PALETTE, {});
   CCommand::Commit();
 }

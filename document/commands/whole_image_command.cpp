@@ -438,3 +438,13 @@ void WholeImageRecord(CImageDocument* doc, DISPID id, std::initializer_list<int3
   AutoInvoke(&doc->recorder, id, DISPATCH_METHOD, VT_EMPTY, nullptr, format.c_str(), v[0], v[1],
              v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
 }
+
+void WholeImageRecordPalette(CImageDocument* doc, DISPID beginId, const PaletteRec* palette) {
+  constexpr DISPID AUTO_ID_PALETTE_ENTRY = 169;
+  WholeImageRecord(doc, beginId, {palette->count});
+  for (int i = 0; i < palette->count; ++i) {
+    int red = 0, green = 0, blue = 0;
+    PalGetEntry(palette, &red, &green, &blue, i);
+    WholeImageRecord(doc, AUTO_ID_PALETTE_ENTRY, {CLR_RGB, red, green, blue, 0, i});
+  }
+}

@@ -112,3 +112,6 @@ WholeImageColorArgs WholeImageColorArgsOf(const ColorRec& color);
 // Makes the recording call `id` on the document's history with the values (at most ten) as
 // 32-bit integers.
 void WholeImageRecord(CImageDocument* doc, DISPID id, std::initializer_list<int32_t> values);
+// Records a palette as a script stages it: call `beginId` with the entry count, then the entry
+// call (169) of each entry with its RGB colour and index.
+void WholeImageRecordPalette(CImageDocument* doc, DISPID beginId, const PaletteRec* palette);
