@@ -37,12 +37,6 @@ const DocRecord* ActiveRecord() {
 bool Across(int id) { return id == PAGE_CROP_WIDTH || id == PAGE_CROP_LEFT; }
 int UnitListOf(bool across) { return across ? PAGE_CROP_UNIT_X : PAGE_CROP_UNIT_Y; }
 
-// The document's resolution in the direction; a resolution of 0 counts as 72 dots per inch.
-double Resolution(const DocRecord* record, bool across) {
-  const int32_t dots = !record ? 0 : across ? record->xResolution : record->yResolution;
-  return dots ? dots : RESOLUTION_72_DPI;
-}
-
 int32_t Pixels(HWND page, int id) { return int32_t(std::lround(VfGetValue(page, id, UNIT_PIXEL))); }
 
 void ShowPixels(HWND page, int id, int32_t value) { VfSetValue(page, id, value, UNIT_PIXEL); }
@@ -66,21 +60,19 @@ int ListedUnit(HWND page, int list) {
 // The active document's units selected, its resolutions and its image's limits on the fields,
 // which show 0; without a document (the preferences' unit) every field is disabled.
 void SetUnitsAndLimits(HWND page) {
-  const CImageDocument* doc = ShellHooksOf().activeDocument();
-  const DocRecord* record = doc ? doc->record : nullptr;
+  const DocRecord* record = ActiveRecord();
   for (bool across : {true, false}) {
-    const int unit = !doc ? ShellHooksOf().preferencesUnit()
-                     : across ? doc->GetUnitX() : doc->GetUnitY();
-    UnitSelect(page, UnitListOf(across), UNIT_FLAGS, unit);
+    UnitSelect(page, UnitListOf(across), UNIT_FLAGS, ToolPageDocumentUnit(across));
     EnableWindow(GetDlgItem(page, UnitListOf(across)), record != nullptr);
   }
   for (int id : kFields) {
     const bool across = Across(id);
     const int32_t max = record ? (across ? record->width : record->height) : 0;
     const int unit = ListedUnit(page, UnitListOf(across));
-    VfSetLimits(page, id, 0, max, 0, UnitGetList(UNIT_LIST_LENGTHS), unit,
-                Resolution(record, across), 1, UNIT_PIXEL);
-    SetDecimals(page, id, unit, Resolution(record, across));
+    const double resolution = ToolPageDocumentResolution(across);
+    VfSetLimits(page, id, 0, max, 0, UnitGetList(UNIT_LIST_LENGTHS), unit, resolution, 1,
+                UNIT_PIXEL);
+    SetDecimals(page, id, unit, resolution);
     VfEnable(page, id, record != nullptr);
   }
 }
@@ -99,7 +91,7 @@ void AttachFields(HWND page) {
 void TakeUnit(HWND page, int list) {
   const bool across = list == PAGE_CROP_UNIT_X;
   const int unit = ListedUnit(page, list);
-  const double resolution = Resolution(ActiveRecord(), across);
+  const double resolution = ToolPageDocumentResolution(across);
   for (int id : kFields) {
     if (Across(id) != across) continue;
     VfSetUnitRes(page, id, unit, resolution);

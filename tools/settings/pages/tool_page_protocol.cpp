@@ -22,6 +22,7 @@
 #include "platform/user/window.h"
 #include "raster/image_rec.h"
 #include "tools/settings/bar_lists.h"
+#include "tools/settings/geometry_fields.h"
 #include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/pages/glyph_buttons.h"
 #include "tools/settings/tool_panel.h"
@@ -163,6 +164,19 @@ int ToolPageFieldValue(HWND page, int id) {
 
 void ToolPageShowValue(HWND page, int id, int value) {
   if (ToolPageFieldValue(page, id) != value) VfSetValue(page, id, value, UNIT_COUNT_WHOLE);
+}
+
+int ToolPageDocumentUnit(bool across) {
+  const CImageDocument* doc = ShellHooksOf().activeDocument();
+  if (!doc) return ShellHooksOf().preferencesUnit();
+  return across ? doc->GetUnitX() : doc->GetUnitY();
+}
+
+double ToolPageDocumentResolution(bool across) {
+  const CImageDocument* doc = ShellHooksOf().activeDocument();
+  const DocRecord* record = doc ? doc->record : nullptr;
+  const int32_t dots = !record ? 0 : across ? record->xResolution : record->yResolution;
+  return dots ? dots : RESOLUTION_72_DPI;
 }
 
 int ToolPageLengthDecimals(int unit, double resolution) {

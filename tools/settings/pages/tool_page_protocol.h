@@ -41,6 +41,12 @@ int ToolPageFieldValue(HWND page, int id);
 // Shows `value` when the field shows another.
 void ToolPageShowValue(HWND page, int id, int value);
 
+// The active document's unit of lengths across (or up); the preferences' unit without one.
+int ToolPageDocumentUnit(bool across);
+// The active document's resolution across (or up); 72 dots per inch without a document, or for
+// a resolution of 0.
+double ToolPageDocumentResolution(bool across);
+
 // The decimals a length field showing `unit` at `resolution` needs so that a whole pixel it
 // shows reads back as the same pixel (0 for a unit no larger than a pixel).
 int ToolPageLengthDecimals(int unit, double resolution);

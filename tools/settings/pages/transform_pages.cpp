@@ -155,14 +155,10 @@ int* ValueOf(ToolState* s, int kind, int id) {
 // The length fields of page `kind` in the active document's unit (the preferences' without
 // one), with enough decimals that a shown whole pixel reads back as itself.
 void SetDocumentUnits(HWND page, int kind, ToolState* s) {
-  const CImageDocument* doc = ShellHooksOf().activeDocument();
-  const DocRecord* record = doc ? doc->record : nullptr;
   for (const LengthField& f : kLengthFields) {
     if (f.kind != kind) continue;
-    const int unit = !doc ? ShellHooksOf().preferencesUnit()
-                     : f.horizontal ? doc->GetUnitX() : doc->GetUnitY();
-    const int32_t dots = !record ? 0 : f.horizontal ? record->xResolution : record->yResolution;
-    const double resolution = dots ? dots : RESOLUTION_72_DPI;
+    const int unit = ToolPageDocumentUnit(f.horizontal);
+    const double resolution = ToolPageDocumentResolution(f.horizontal);
     VfSetLimits(page, f.id, f.min, GEOMETRY_MAX, *ValueOf(s, kind, f.id),
                 UnitGetList(UNIT_LIST_LENGTHS), unit, resolution, 1, UNIT_PIXEL);
     VfSetRounding(page, f.id,
