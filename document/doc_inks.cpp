@@ -10,6 +10,8 @@
 
 namespace {
 
+InksDialogRunner g_inksRunner = nullptr;
+
 // Inks print the levels of a grey image.
 bool BaseTakesInks(const DocRecord* record) {
   const ObjectNode* base = record->objects;
@@ -46,3 +48,11 @@ int DocTakeToneCurves(DocRecord* record, ToneCurveSet* set) {
   ToneCurvesFree(set);
   return 1;
 }
+
+InksDialogRunner DocSetInksDialogRunner(InksDialogRunner runner) {
+  const InksDialogRunner previous = g_inksRunner;
+  g_inksRunner = runner;
+  return previous;
+}
+
+InksDialogRunner DocInksDialogRunner() { return g_inksRunner; }

@@ -1,5 +1,6 @@
 // A record made multi-ink: it takes a tone-curve set, colour mode 6 and the display palette of
-// the set.
+// the set. And the inks dialog that the window side installs for the commands and dialogs that
+// ask for inks.
 #pragma once
 
 struct DocRecord;
@@ -14,3 +15,11 @@ int DocSetToneCurves(DocRecord* record, ToneCurveSet* set);
 // does when its base is 8-bit grey, and drops them (freed, the record left as it is) over a base
 // of another type. 0 only when memory runs out (reported; the set freed).
 int DocTakeToneCurves(DocRecord* record, ToneCurveSet* set);
+
+// The inks dialog (12027) over the record, which it leaves as it is: 1 on OK with the edited
+// set in *edited (the caller's from then on), 0 on Cancel. Installed by the dialogs' library;
+// without one (null) nothing asks for inks.
+using InksDialogRunner = int (*)(DocRecord* record, ToneCurveSet** edited);
+// Installs the runner (null: none); answers the one installed before.
+InksDialogRunner DocSetInksDialogRunner(InksDialogRunner runner);
+InksDialogRunner DocInksDialogRunner();

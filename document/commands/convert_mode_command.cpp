@@ -39,8 +39,6 @@ constexpr int32_t DEFAULT_DOTS_PER_INCH = 72;
 constexpr int32_t MIN_CELL = 2, MAX_CELL = 255;
 constexpr int EDITED_PALETTE_ENTRIES = 256;
 
-InksDialogRunner g_inksRunner = nullptr;
-
 // The calls that stage the set for a replay: every ink, those beyond the count too, and every
 // overprint, so that the replayed set is the one recorded.
 void RecordInks(CImageDocument* doc, const ToneCurveSet* inks) {
@@ -62,12 +60,6 @@ void RecordInks(CImageDocument* doc, const ToneCurveSet* inks) {
 }
 
 }  // namespace
-
-InksDialogRunner ConvertSetInksDialogRunner(InksDialogRunner runner) {
-  const InksDialogRunner previous = g_inksRunner;
-  g_inksRunner = runner;
-  return previous;
-}
 
 int32_t ConvertCellSize(int32_t yResolution, int unit, int32_t frequency) {
   const double perInch =
@@ -133,7 +125,8 @@ bool CConvertModeCommand::AskParameters() {
     cellSize = options.screenCell;
   } else if (targetMode == DOC_MODE_INKS) {
     ToneCurveSet* edited = nullptr;
-    if (!g_inksRunner || !g_inksRunner(document->record, &edited) || !edited) return false;
+    const InksDialogRunner runInks = DocInksDialogRunner();
+    if (!runInks || !runInks(document->record, &edited) || !edited) return false;
     ToneCurvesFree(editedCurves);
     editedCurves = edited;
     PalFree(newPalette);
@@ -161,7 +154,7 @@ bool CConvertModeCommand::AskEditedPalette() {
     ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
     return false;
   }
-  if (!RunPaletteDialog(&edited, EDITED_PALETTE_ENTRIES, 1)) {
+  if (!RunPaletteDialog(&edited, EDITED_PALETTE_ENTRIES, 1, document->record)) {
     PalFree(edited);
     return false;
   }

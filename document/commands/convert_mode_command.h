@@ -32,12 +32,6 @@ enum : DISPID {
 struct DocRecord;
 struct ToneCurveSet;
 
-// The inks dialog (12027) over the record, which it leaves as it is: 1 on OK with the edited
-// set in *edited (the caller's from then on), 0 on Cancel. Installed by the dialogs' library;
-// without one the conversion to ink curves is cancelled.
-using InksDialogRunner = int (*)(DocRecord* record, ToneCurveSet** edited);
-InksDialogRunner ConvertSetInksDialogRunner(InksDialogRunner runner);
-
 class CConvertModeCommand : public CWholeImageCommand {
   DECLARE_DYNAMIC(CConvertModeCommand)
  public:

@@ -42,7 +42,7 @@ bool CSetPaletteCommand::AskParameters() {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return false;
   }
-  if (RunPaletteDialog(&palette, entryCount, 0)) return true;
+  if (RunPaletteDialog(&palette, entryCount, 0, document->record)) return true;
   PalFree(palette);
   palette = nullptr;
   return false;

@@ -432,7 +432,7 @@ int NewImageDialog(NewImageSpec* spec) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return 0;
   }
-  if (!RunPaletteDialog(&palette, PALETTE_COLOURS, 1)) {
+  if (!RunPaletteDialog(&palette, PALETTE_COLOURS, 1, nullptr)) {
     PalFree(palette);
     return 0;
   }

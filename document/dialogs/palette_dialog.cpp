@@ -14,8 +14,11 @@
 #include "color/pal_kind.h"
 #include "color/shared_file.h"
 #include "color/ui/color_dialog.h"
+#include "color/tone_curves.h"
 #include "color/ui/pal_custom_file.h"
+#include "color/ui/pal_grid.h"
 #include "document/dialogs/dialog_help.h"
+#include "document/doc_inks.h"
 #include "foundation/file_path.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
@@ -27,22 +30,30 @@
 #include "platform/gdi/objects.h"
 #include "platform/kernel/files.h"
 #include "platform/user/dialog.h"
+#include "platform/user/frame_draw.h"
 #include "platform/user/input.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
+#include "platform/user/queue.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/tone_palette.h"
 #include "ui/options/app_globals.h"
 #include "ui/options/combo_ids.h"
 
 namespace {
 
 constexpr int DLG_PALETTE = 12042;
-constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106,
-              ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110, ID_STATUS = 112;
+constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_RESET_NEW = 104, ID_START = 105,
+              ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110,
+              ID_INKS = 111, ID_STATUS = 112;
+// What the grid tells the dialog, the grid's id in wParam: the palette was edited; Add can or
+// cannot take another colour; Delete can or cannot take the chosen ones.
+constexpr UINT MSG_EDITED = 2024, MSG_ADD_OFF = 2025, MSG_ADD_ON = 2026, MSG_DELETE_OFF = 2027,
+               MSG_DELETE_ON = 2028;
 constexpr UINT STR_RAMP = PALETTE_START_CUSTOM + 1, STR_GREYS = STR_RAMP + 1,
                STR_HUES = STR_GREYS + 1, STR_STD236 = STR_HUES + 1, STR_STD16 = STR_STD236 + 1;
 constexpr UINT STR_RANGE = 7598, STR_COLOUR = 7599, STR_FIRST_END = 6598, STR_LAST_END = 6599;
@@ -61,6 +72,7 @@ struct PaletteDialogState {
   PaletteRec** holder;
   int maxCount;
   int newPalette;
+  DocRecord* inks;     // the record whose inks a palette can be made from, else null
   int minCount;        // the given palette's count when it is edited, else 1
   PaletteRec* given;   // a copy of the palette the dialog started with
   PaletteRec* custom;  // the user's palette
@@ -255,41 +267,57 @@ bool CanDelete(const PaletteDialogState* s) {
   return hi < s->count && left >= 1 && left >= s->minCount;
 }
 
-// Add while there is room; Delete while the chosen colours can go (the focus leaving it for OK).
-void EnableButtons(HWND dialog, const PaletteDialogState* s) {
-  EnableWindow(GetDlgItem(dialog, ID_ADD), s->count < s->maxCount);
-  HWND erase = GetDlgItem(dialog, ID_DELETE);
-  const bool deletable = !s->dragging && CanDelete(s);
-  if (!deletable && GetFocus() == erase) SetFocus(GetDlgItem(dialog, IDOK));
-  EnableWindow(erase, deletable);
+void Tell(HWND dialog, UINT message) { SendMessageA(dialog, message, WPARAM(ID_GRID), 0); }
+
+// Add while there is room; Delete while the chosen colours can go.
+void TellButtons(HWND dialog, const PaletteDialogState* s) {
+  Tell(dialog, s->count < s->maxCount ? MSG_ADD_ON : MSG_ADD_OFF);
+  Tell(dialog, !s->dragging && CanDelete(s) ? MSG_DELETE_ON : MSG_DELETE_OFF);
 }
 
+bool Chosen(int i, int anchor, int end) { return i >= std::min(anchor, end) && i <= std::max(anchor, end); }
+
+// The selection moves to anchor..end; only the cells that came into it or left it are drawn
+// again.
 void Select(HWND dialog, PaletteDialogState* s, int anchor, int end) {
+  HWND grid = GetDlgItem(dialog, ID_GRID);
+  for (int i = 0; i < SIDE * SIDE; ++i)
+    if (Chosen(i, s->anchor, s->end) != Chosen(i, anchor, end)) {
+      const RECT box = CellBox(grid, i);
+      InvalidateRect(grid, &box, FALSE);
+    }
   s->anchor = anchor;
   s->end = end;
-  InvalidateRect(GetDlgItem(dialog, ID_GRID), nullptr, FALSE);
   ShowStatus(dialog, s);
-  EnableButtons(dialog, s);
+  TellButtons(dialog, s);
 }
 
-// Colours outside the palette show the dialog's face; the chosen cells a black and a white
-// frame.
-void PaintGrid(HWND grid, HDC dc, const PaletteDialogState* s) {
-  RECT client;
-  GetClientRect(grid, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_3DFACE));
+// The colours changed: every cell is drawn again, from the first one chosen.
+void ShowFromFirstCell(HWND dialog, PaletteDialogState* s) {
+  InvalidateRect(GetDlgItem(dialog, ID_GRID), nullptr, FALSE);
+  Select(dialog, s, 0, 0);
+}
+
+// Cells past the colours show the dialog's face. A colour is a box inset by 2 in a raised bevel
+// when the program's cells are bevelled, else the whole cell; the chosen cells get a black and
+// within it a white frame.
+void PaintGrid(HWND grid, HDC dc, const RECT& dirty, const PaletteDialogState* s) {
+  FillRect(dc, &dirty, GetSysColorBrush(COLOR_3DFACE));
   HBRUSH black = CreateSolidBrush(RGB(0, 0, 0)), white = CreateSolidBrush(RGB(255, 255, 255));
-  const int lo = std::min(s->anchor, s->end), hi = std::max(s->anchor, s->end);
   for (int i = 0; i < SIDE * SIDE; ++i) {
-    RECT box = CellBox(grid, i);
+    RECT box = CellBox(grid, i), overlap;
+    if (!IntersectRect(&overlap, &box, &dirty)) continue;
     if (i < s->count) {
+      RECT swatch = box;
+      if (g_palGridBevel)
+        for (int ring = 0; ring < 2; ++ring) DrawEdge(dc, &swatch, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
       int r = 0, g = 0, b = 0;
       PalGetEntry(s->shown, &r, &g, &b, i);
       HBRUSH colour = CreateSolidBrush(RGB(r, g, b));
-      FillRect(dc, &box, colour);
+      FillRect(dc, &swatch, colour);
       DeleteObject(colour);
     }
-    if (i >= lo && i <= hi) {
+    if (Chosen(i, s->anchor, s->end)) {
       FrameRect(dc, &box, black);
       InflateRect(&box, -1, -1);
       FrameRect(dc, &box, white);
@@ -307,6 +335,9 @@ UINT SelectedStart(HWND dialog) {
 
 // The palette shown became the user's: the list names it, without a file when it was another.
 void Edited(HWND dialog, PaletteDialogState* s) {
+  InvalidateRect(GetDlgItem(dialog, ID_GRID), nullptr, FALSE);
+  ShowStatus(dialog, s);
+  TellButtons(dialog, s);
   PaletteRec* copy = PalCopy(s->shown);
   if (copy == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
@@ -320,7 +351,6 @@ void Edited(HWND dialog, PaletteDialogState* s) {
     ShowFileName(dialog, s->path);
     ComboSelectStringId(dialog, ID_START, PALETTE_START_CUSTOM);
   }
-  Select(dialog, s, s->anchor, s->end);
 }
 
 // The colour dialog on entry `i`'s colour (black past the colours); false when cancelled.
@@ -358,7 +388,7 @@ void EditSelection(HWND dialog, PaletteDialogState* s) {
     }
   }
   s->count = std::max(s->count, hi + 1);
-  Edited(dialog, s);
+  Tell(dialog, MSG_EDITED);
 }
 
 // A colour chosen from black after the others, which becomes the selection.
@@ -367,7 +397,7 @@ void AddColour(HWND dialog, PaletteDialogState* s) {
   if (s->count >= s->maxCount || !AskColour(dialog, s, s->count, 0, rgb)) return;
   PalSetEntry(s->shown, s->count, rgb[0], rgb[1], rgb[2]);
   s->anchor = s->end = s->count++;
-  Edited(dialog, s);
+  Tell(dialog, MSG_EDITED);
 }
 
 // The chosen colours go, the ones after them moving down.
@@ -381,7 +411,7 @@ void DeleteColours(HWND dialog, PaletteDialogState* s) {
   }
   s->count -= hi - lo + 1;
   s->anchor = s->end = 0;
-  Edited(dialog, s);
+  Tell(dialog, MSG_EDITED);
 }
 
 LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -391,7 +421,7 @@ LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(grid, &paint);
-      PaintGrid(grid, dc, s);
+      PaintGrid(grid, dc, paint.rcPaint, s);
       EndPaint(grid, &paint);
       return 0;
     }
@@ -415,7 +445,7 @@ LRESULT CALLBACK GridProc(HWND grid, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
       if (s->dragging) ReleaseCapture();
       s->dragging = false;
-      EnableButtons(dialog, s);
+      TellButtons(dialog, s);
       return 0;
     // The second press of a double click chooses its cell, which it then edits.
     case WM_LBUTTONDBLCLK: {
@@ -455,7 +485,7 @@ void Choose(HWND dialog, PaletteDialogState* s) {
   s->shown = chosen;
   s->count = count;
   ShowFileName(dialog, file);
-  Select(dialog, s, 0, 0);
+  ShowFromFirstCell(dialog, s);
 }
 
 // The user's palette becomes the first `count` colours of `from` (laid over the given palette)
@@ -519,6 +549,21 @@ void SaveFile(HWND dialog, PaletteDialogState* s) {
   ScratchEnd(&scratch);
 }
 
+// The user's palette becomes the display palette of the inks that the inks dialog makes for the
+// record, which keeps its own inks.
+void MakeFromInks(HWND dialog, PaletteDialogState* s) {
+  const InksDialogRunner runInks = DocInksDialogRunner();
+  ToneCurveSet* inks = nullptr;
+  if (!runInks || !s->inks || !runInks(s->inks, &inks) || !inks) return;
+  PaletteRec* made = PalCreate(PAL_COLORS, TONE_LEVELS);
+  if (made && ToneCurvesApplyToPalette(inks, made))
+    Adopt(dialog, s, made, TONE_LEVELS, "");
+  else
+    ReportNoMemoryAt(__FILE__, __LINE__);
+  PalFree(made);
+  ToneCurvesFree(inks);
+}
+
 // The holder takes the colours shown; false when memory runs out.
 bool Keep(PaletteDialogState* s) {
   PaletteRec* kept = PalCreate(PAL_COLORS, s->count);
@@ -541,9 +586,11 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG: {
       HWND grid = GetDlgItem(dialog, ID_GRID);
       s->gridProc = WNDPROC(SetWindowLongPtrA(grid, GWLP_WNDPROC, LONG_PTR(GridProc)));
-      // A new palette has nothing to go back to. An empty holder shows the standard colours
-      // first, any other its own palette.
+      // Each kind of palette has its own button to go back with. An empty holder shows the
+      // standard colours first, any other its own palette.
       EnableWindow(GetDlgItem(dialog, ID_RESET), !s->newPalette);
+      EnableWindow(GetDlgItem(dialog, ID_RESET_NEW), s->newPalette);
+      EnableWindow(GetDlgItem(dialog, ID_INKS), s->inks && DocInksDialogRunner());
       ComboFillIds(dialog, ID_START, PALETTE_START_CUSTOM, PALETTE_START_LAST,
                    *s->holder ? PALETTE_START_CUSTOM : STR_STD236);
       for (const auto& file : START_FILES) {
@@ -553,6 +600,17 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         PalFree(loads);
       }
       Choose(dialog, s);
+      return TRUE;
+    }
+    case MSG_EDITED: Edited(dialog, s); return TRUE;
+    case MSG_ADD_OFF:
+    case MSG_ADD_ON: EnableWindow(GetDlgItem(dialog, ID_ADD), message == MSG_ADD_ON); return TRUE;
+    // Delete leaves the focus to OK when it goes off.
+    case MSG_DELETE_OFF:
+    case MSG_DELETE_ON: {
+      HWND erase = GetDlgItem(dialog, ID_DELETE);
+      if (message == MSG_DELETE_OFF && GetFocus() == erase) SetFocus(GetDlgItem(dialog, IDOK));
+      EnableWindow(erase, message == MSG_DELETE_ON);
       return TRUE;
     }
     case WM_DESTROY:
@@ -566,7 +624,9 @@ INT_PTR CALLBACK PaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         case ID_EDIT: EditSelection(dialog, s); return TRUE;
         case ID_ADD: AddColour(dialog, s); return TRUE;
         case ID_DELETE: DeleteColours(dialog, s); return TRUE;
-        case ID_RESET: Adopt(dialog, s, s->given, PalGetCount(s->given), ""); return TRUE;
+        case ID_RESET:
+        case ID_RESET_NEW: Adopt(dialog, s, s->given, PalGetCount(s->given), ""); return TRUE;
+        case ID_INKS: MakeFromInks(dialog, s); return TRUE;
         case ID_OPEN: OpenFile(dialog, s); return TRUE;
         case ID_SAVE: SaveFile(dialog, s); return TRUE;
         case IDOK:
@@ -592,12 +652,13 @@ PaletteRec* PaletteStartPalette(UINT entry) {
   }
 }
 
-int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette) {
+int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette, DocRecord* inks) {
   PaletteDialogState* s = &g_state;
   *s = {};
   s->holder = holder;
   s->maxCount = std::clamp(maxCount, 1, FULL);
   s->newPalette = newPalette;
+  s->inks = inks;
   // The palette the dialog starts from: the holder's, or black for a new one.
   s->given = *holder ? PalCopy(*holder) : PalCreate(PAL_COLORS, s->maxCount);
   const int givenCount = std::min(PalGetCount(s->given), s->maxCount);

@@ -1,6 +1,6 @@
 #include "effects/dialogs/effect_dialogs.h"
 
-#include "document/commands/convert_mode_command.h"
+#include "document/doc_inks.h"
 #include "effects/dialogs/adjust_dlgs.h"
 #include "effects/dialogs/band_filter_dlg.h"
 #include "effects/dialogs/colour_replace_dlg.h"
@@ -70,5 +70,5 @@ void EffectDialogsInstall() {
   ShellSetImageViewClass(ImageViewRegister, ImageViewUnregister);
   EffectSetDialogRunner(EffectDialogRun);
   ColorListSetDialogRunner(ColorListDialogRun);
-  ConvertSetInksDialogRunner(MultiInkDialogRun);
+  DocSetInksDialogRunner(MultiInkDialogRun);
 }

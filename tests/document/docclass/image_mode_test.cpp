@@ -251,7 +251,7 @@ std::vector<uint8_t> InksBytes(const ToneCurveSet* inks) {
 // and a replay gives another grey image the same inks and colours; converting again shows the
 // dialog the inks.
 TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
-  const InksDialogRunner before = ConvertSetInksDialogRunner(AnswerInks);
+  const InksDialogRunner before = DocSetInksDialogRunner(AnswerInks);
   // Nothing left at its default: bent curves (the fourth ink's too, beyond the count), a plain
   // colour, moved ends and an overprint of its own.
   ToneCurveSet* inks = ToneCurvesCreate();
@@ -339,7 +339,7 @@ TEST_F(ImageModes, GreyTakesTheInksOfTheDialogAndReplays) {
   EXPECT_EQ(g_inksShown, 2);
   g_inksAnswer = nullptr;
   ToneCurvesFree(inks);
-  ConvertSetInksDialogRunner(before);
+  DocSetInksDialogRunner(before);
 }
 
 // A script's inks go to the next conversion to ink curves alone; a script without them (as

@@ -13,7 +13,7 @@
 #include "color/tone_curve_files.h"
 #include "color/tone_curves.h"
 #include "document/commands/open_file_command.h"
-#include "document/commands/convert_mode_command.h"
+#include "document/doc_inks.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -94,10 +94,10 @@ class InkCurvesRoad : public MainRoad {
     CImageDocument* doc = app_->GetActiveDocument();
     if (!doc) return nullptr;
     opened_ = doc->history->GetCount();
-    const InksDialogRunner before = ConvertSetInksDialogRunner(TwoInks);
+    const InksDialogRunner before = DocSetInksDialogRunner(TwoInks);
     RunMenu(doc, CMD_ID_MODE_GRAY);
     RunMenu(doc, CMD_ID_MODE_INKS);
-    ConvertSetInksDialogRunner(before);
+    DocSetInksDialogRunner(before);
     Pump();
     return doc->record->colorMode == DOC_MODE_INKS ? doc : nullptr;
   }

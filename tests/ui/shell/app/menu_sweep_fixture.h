@@ -21,10 +21,10 @@
 #include "automation/script_header.h"
 #include "automation/script_run.h"
 #include "document/commands/command.h"
-#include "document/commands/convert_mode_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/undo_record.h"
 #include "document/doc_hooks.h"
+#include "document/doc_inks.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "effects/dialogs/multi_ink_dlg.h"
@@ -51,14 +51,14 @@ class MenuSweepTest : public DocWindowTest {
   void SetUp() override {
     DocWindowTest::SetUp();
     effects_ = EffectSetDialogRunner(SweepEffectDefaults);
-    inks_ = ConvertSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
+    inks_ = DocSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
     timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
     tool_ = DocHooksOf().currentToolId();
   }
   void TearDown() override {
     KillTimer(0, timer_);
     EffectSetDialogRunner(effects_);
-    ConvertSetInksDialogRunner(inks_);
+    DocSetInksDialogRunner(inks_);
     DocWindowTest::TearDown();
   }
   // The start's document opened in a window of its own and made active; null when it did not open.

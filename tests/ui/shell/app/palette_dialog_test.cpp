@@ -2,7 +2,8 @@
 // in the colour dialog, a range dragged past the last colour and ramped, a built-in palette
 // edited becoming the user's, a shorter built-in one laid over an edited palette, colours added
 // and deleted, Reset, and Cancel; palettes saved to and opened from the colour engine's palette
-// files, and the start list's palette files of the shared folder.
+// files, the start list's palette files of the shared folder, and a palette made from inks. The
+// grid's cells as they are drawn.
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -10,16 +11,27 @@
 
 #include "color/cms_context.h"
 #include "color/color_rec.h"
+#include "color/tone_curves.h"
+#include "color/ui/pal_grid.h"
 #include "document/dialogs/palette_dialog.h"
+#include "document/doc_inks.h"
+#include "document/doc_types.h"
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "platform/comdlg/commdlg.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/draw.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/surface.h"
 #include "foundation/units.h"
 #include "platform/user/dialog.h"
 #include "platform/user/messages.h"
+#include "platform/user/metrics.h"
+#include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/queue.h"
 #include "raster/palettes/palette.h"
+#include "raster/palettes/tone_palette.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/raster/raster_test_util.h"
 #include "tests/ui/shell/app/dialog_keys.h"
@@ -28,18 +40,25 @@
 
 namespace {
 
-constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_START = 105, ID_GRID = 106,
-              ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110;
+constexpr int ID_OPEN = 101, ID_SAVE = 102, ID_RESET = 103, ID_RESET_NEW = 104, ID_START = 105,
+              ID_GRID = 106, ID_ADD = 107, ID_DELETE = 108, ID_FILE_NAME = 109, ID_EDIT = 110,
+              ID_INKS = 111;
 constexpr int ENTRY_CUSTOM = 0, ENTRY_GREYS = 2, ENTRY_STD16 = 5, ENTRY_COOL = 6;
+
+// A cell's box in the grid's client area.
+RECT CellBox(HWND dialog, int cell) {
+  RECT client;
+  GetClientRect(GetDlgItem(dialog, ID_GRID), &client);
+  const int w = client.right / 16 - 1, h = client.bottom / 16 - 1;
+  const int x = (w + 1) * (cell % 16) + 1, y = (h + 1) * (cell / 16) + 1;
+  return {x, y, x + w, y + h};
+}
 
 // The centre of a cell of the grid on the screen.
 POINT CellPoint(HWND dialog, int cell) {
-  HWND grid = GetDlgItem(dialog, ID_GRID);
-  RECT client;
-  GetClientRect(grid, &client);
-  const int w = client.right / 16 - 1, h = client.bottom / 16 - 1;
-  POINT p = {(w + 1) * (cell % 16) + 1 + w / 2, (h + 1) * (cell / 16) + 1 + h / 2};
-  ClientToScreen(grid, &p);
+  const RECT box = CellBox(dialog, cell);
+  POINT p = {(box.left + box.right - 1) / 2, (box.top + box.bottom - 1) / 2};
+  ClientToScreen(GetDlgItem(dialog, ID_GRID), &p);
   return p;
 }
 
@@ -67,13 +86,13 @@ KeyStep Button(int id) {
 }
 KeyStep Edit() { return Button(ID_EDIT); }
 
-// Whether the Add and Delete buttons are enabled, into `out`.
-KeyStep NoteButtons(std::vector<bool>* out) {
-  return [out](HWND dialog) {
-    out->push_back(IsWindowEnabled(GetDlgItem(dialog, ID_ADD)) != 0);
-    out->push_back(IsWindowEnabled(GetDlgItem(dialog, ID_DELETE)) != 0);
+// Whether the buttons are enabled, into `out`.
+KeyStep NoteEnabled(std::vector<bool>* out, std::vector<int> ids) {
+  return [out, ids](HWND dialog) {
+    for (int id : ids) out->push_back(IsWindowEnabled(GetDlgItem(dialog, id)) != 0);
   };
 }
+KeyStep NoteButtons(std::vector<bool>* out) { return NoteEnabled(out, {ID_ADD, ID_DELETE}); }
 
 // The colour dialog that is up takes red, green and blue, and OK.
 KeyStep Colour(int r, int g, int b) {
@@ -141,9 +160,10 @@ class PaletteDialog : public ShellTest {
   int Run(std::vector<KeyStep> steps, int newPalette = 0, int maxCount = 256) {
     steps.insert(steps.begin(), WaitFor("Palette"));
     Steps(std::move(steps));
-    return RunPaletteDialog(&palette_, maxCount, newPalette);
+    return RunPaletteDialog(&palette_, maxCount, newPalette, inks_);
   }
   PaletteRec* palette_ = nullptr;
+  DocRecord* inks_ = nullptr;
   std::vector<int> start_;
 };
 
@@ -229,6 +249,20 @@ TEST_F(PaletteDialog, AnEditedPaletteKeepsItsColours) {
   EXPECT_EQ(PaletteColours(palette_), start_);
 }
 
+// Each kind of palette goes back to the one it started with through its own button.
+TEST_F(PaletteDialog, EachKindOfPaletteHasItsOwnReset) {
+  for (int newPalette : {0, 1}) {
+    std::vector<bool> seen;
+    ASSERT_EQ(Run({NoteEnabled(&seen, {ID_RESET, ID_RESET_NEW}), Drag(7, 7), Edit(),
+                   Colour(1, 1, 1), WaitFor("Palette"),
+                   Button(newPalette ? ID_RESET_NEW : ID_RESET), Press(VK_RETURN)},
+                  newPalette),
+              1);
+    EXPECT_EQ(seen, (std::vector<bool>{newPalette == 0, newPalette == 1})) << newPalette;
+    EXPECT_EQ(PaletteColours(palette_), start_) << newPalette;
+  }
+}
+
 TEST_F(PaletteDialog, CancelKeepsThePalette) {
   PaletteRec* given = palette_;
   EXPECT_EQ(Run({Drag(2, 2), Edit(), Colour(200, 200, 200), WaitFor("Palette"),
@@ -305,6 +339,95 @@ TEST_F(PaletteDialog, TheStartListOffersTheSharedPaletteFiles) {
   const std::vector<int> colours = PaletteColours(palette_);
   ASSERT_EQ(colours.size(), 3u * 32);
   EXPECT_EQ(std::vector<int>(colours.begin(), colours.begin() + 3), (std::vector<int>{0, 0, 96}));
+}
+
+// The inks dialog over the record hands back a set of one red ink; the record is noted.
+DocRecord* g_inksAskedFor = nullptr;
+int RedInk(DocRecord* record, ToneCurveSet** edited) {
+  g_inksAskedFor = record;
+  *edited = ToneCurvesCreate();
+  if (*edited == nullptr) return 0;
+  (*edited)->channels[0].inkColor = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  return 1;
+}
+
+// The inks button makes the user's palette the display palette of the inks chosen, leaving the
+// record's own inks alone; it is off without a record or without an inks dialog.
+TEST_F(PaletteDialog, TheInksButtonMakesThePaletteOfTheInksChosen) {
+  DocRecord shown = {};
+  DocRecord* record = &shown;
+  ToneCurveSet* own = ToneCurvesCreate();
+  record->toneCurves = own;
+  const InksDialogRunner before = DocSetInksDialogRunner(RedInk);
+  std::vector<bool> seen;
+  EXPECT_EQ(Run({NoteEnabled(&seen, {ID_INKS}), Press(VK_ESCAPE)}), 0);
+  inks_ = record;
+  ASSERT_EQ(Run({NoteEnabled(&seen, {ID_INKS}), Button(ID_INKS), Press(VK_RETURN)}), 1);
+  EXPECT_EQ(g_inksAskedFor, record);
+  EXPECT_EQ(record->toneCurves, own);
+  ToneCurveSet* red = nullptr;
+  ASSERT_EQ(RedInk(record, &red), 1);
+  PaletteRec* expected = PalCreate(PAL_COLORS, TONE_LEVELS);
+  ASSERT_EQ(ToneCurvesApplyToPalette(red, expected), 1);
+  EXPECT_EQ(PaletteColours(palette_), PaletteColours(expected));
+  DocSetInksDialogRunner(nullptr);
+  EXPECT_EQ(Run({NoteEnabled(&seen, {ID_INKS}), Press(VK_ESCAPE)}), 0);
+  EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
+  DocSetInksDialogRunner(before);
+  PalFree(expected);
+  ToneCurvesFree(red);
+  inks_ = nullptr;
+  ToneCurvesFree(own);
+}
+
+uint32_t Pixel(const Surface& screen, HWND dialog, POINT p) {
+  ClientToScreen(GetDlgItem(dialog, ID_GRID), &p);
+  return screen.pixels[p.y * screen.stride + p.x] & 0xFFFFFF;
+}
+
+// A colour is a box inset by 2 in a raised bevel, a chosen cell has a black and within it a
+// white frame, a cell past the colours shows the face; a new choice draws only the cells that
+// came into it or left it again.
+TEST_F(PaletteDialog, CellsAreBevelledAndTheChosenOnesFramed) {
+  ASSERT_TRUE(g_palGridBevel);
+  std::vector<uint32_t> seen;
+  const uint32_t marker = 0xFF00FF;
+  const auto note = [&seen](HWND dialog) {
+    UpdateWindow(GetDlgItem(dialog, ID_GRID));
+    Surface screen;
+    ASSERT_TRUE(HeadlessScreenshot(&screen));
+    const RECT at0 = CellBox(dialog, 0), at5 = CellBox(dialog, 5), at9 = CellBox(dialog, 9);
+    const POINT points[] = {
+        {at0.left, at0.top},           // the bevel's light side
+        {at0.right - 1, at0.bottom - 1},  // its dark side
+        {at0.left + 2, at0.top + 2},   // the colour
+        {at5.left, at5.top},           // the black frame
+        {at5.left + 1, at5.top + 1},   // the white one
+        {at5.left + 2, at5.bottom - 3},
+        {at9.left + 2, at9.top + 2},   // drawn over, and not drawn again
+        {CellPoint(dialog, 20).x, CellPoint(dialog, 20).y},
+    };
+    for (size_t i = 0; i + 1 < std::size(points); ++i) seen.push_back(Pixel(screen, dialog, points[i]));
+    POINT past = points[std::size(points) - 1];
+    seen.push_back(screen.pixels[past.y * screen.stride + past.x] & 0xFFFFFF);
+  };
+  ASSERT_EQ(Run({[marker](HWND dialog) {
+                   HWND grid = GetDlgItem(dialog, ID_GRID);
+                   UpdateWindow(grid);
+                   HDC dc = GetDC(grid);
+                   HBRUSH brush = CreateSolidBrush(RgbToColorRef(marker));
+                   const RECT box = CellBox(dialog, 9);
+                   FillRect(dc, &box, brush);
+                   DeleteObject(brush);
+                   ReleaseDC(grid, dc);
+                 },
+                 Drag(5, 5), note, Press(VK_ESCAPE)}),
+            0);
+  const uint32_t light = ColorRefToRgb(GetSysColor(COLOR_BTNHIGHLIGHT)),
+                 dark = ColorRefToRgb(GetSysColor(COLOR_BTNSHADOW)),
+                 face = ColorRefToRgb(GetSysColor(COLOR_3DFACE));
+  EXPECT_EQ(seen, (std::vector<uint32_t>{light, dark, 0x000000, 0x000000, 0xFFFFFF, 0x050A0F,
+                                         marker, face}));
 }
 
 }  // namespace
