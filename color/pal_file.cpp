@@ -295,13 +295,16 @@ int PalKindLoad(ColorContext* context, int kind, const char* path) {
   return 1;
 }
 
-bool PalFileCheck(const char* path, int type) {
+bool PalFileCheck(const char* path, int type, bool* reported) {
+  if (reported) *reported = false;
+  const auto unopened = [path, reported] {
+    CmsFileMessage(1, path);
+    if (reported) *reported = true;
+    return false;
+  };
   if (type == PAL_FILE_PACKED) {
     HMMIO h = OpenRead(path);
-    if (h == 0) {
-      CmsFileMessage(1, path);
-      return false;
-    }
+    if (h == 0) return unopened();
     uint8_t marker[2];
     const bool packed = ReadBytes(h, marker, 2) &&
                         (LeGetU16(marker) == PAL_MARK_CURRENT || LeGetU16(marker) == PAL_MARK_OLDER);
@@ -309,10 +312,7 @@ bool PalFileCheck(const char* path, int type) {
     return packed;
   }
   FILE* stream = CmsFileOpenStream(path, 0);
-  if (stream == nullptr) {
-    CmsFileMessage(1, path);
-    return false;
-  }
+  if (stream == nullptr) return unopened();
   char line[TEXT_LINE_BYTES];
   bool fits = false;
   if (TextReadLine(line, sizeof line, stream) >= 0) {

@@ -29,8 +29,9 @@ int PalPathForm(const char* path);
 // Loads the kind's list (kind 5: the custom palette at path; the named kinds into the shared
 // list). 1, or 0 for a kind that is not loaded or a file that cannot be read (an empty list).
 int PalKindLoad(ColorContext* context, int kind, const char* path);
-// Whether the file at path is a palette of the type; a file that cannot be opened is reported.
-bool PalFileCheck(const char* path, int type);
+// Whether the file at path is a palette of the type; a file that cannot be opened is reported,
+// and then *reported (when given) is set.
+bool PalFileCheck(const char* path, int type, bool* reported = nullptr);
 // Loads the custom palette at path in the form of type; the result goes to its load result.
 void PalCustomLoad(ColorContext* context, const char* path, int type);
 

@@ -68,7 +68,7 @@ bool NamedAsPalette(ColorContext* context, HWND parent) {
 }
 
 // Runs the open dialog and loads the file chosen when it is a palette of its type. 1, or 0
-// when cancelled or refused (the palette as it was).
+// when cancelled or refused (the palette as it was, one message said why).
 int OpenChosen(ColorContext* context, HWND parent, int* fileKind) {
   int kind = fileKind && *fileKind != -1 ? *fileKind : PAL_FILE_QUOTED;
   char filter[COLOR_FILE_FILTER_BYTES], title[COLOR_FILE_TEXT_BYTES],
@@ -79,8 +79,10 @@ int OpenChosen(ColorContext* context, HWND parent, int* fileKind) {
                        context->dataFolder, chosen, &kind))
     return 0;
   if (fileKind) *fileKind = kind;
-  if (!PalFileCheck(chosen, kind)) {
-    ColorFileReportError(parent, chosen, COLOR_FILE_WRONG_KIND);
+  // A file that cannot be opened has been reported as such; one that opens is of another kind.
+  bool unopened = false;
+  if (!PalFileCheck(chosen, kind, &unopened)) {
+    if (!unopened) ColorFileReportError(parent, chosen, COLOR_FILE_WRONG_KIND);
     return 0;
   }
   PalCustomLoad(context, chosen, kind);

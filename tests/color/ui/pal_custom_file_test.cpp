@@ -1,7 +1,10 @@
 // The custom palette's files through the colour file dialogs, driven by keys: the question
 // before unsaved changes are replaced, saving with and without a dialog, the extension refused,
-// the three file types of the open dialog, and palettes that come back equal.
+// the three file types of the open dialog and the files it refuses, and palettes that come back
+// equal.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -208,6 +211,24 @@ TEST_F(PaletteFileTest, TheOpenDialogsFilterEntryGivesTheFileType) {
   EXPECT_EQ(PalCustomOpen(context_, host_, &kind, 0, 0), 0);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0].text, Path("empty.txt") + " is not a file of the expected kind.");
+  EXPECT_EQ(PalKindCount(context_, 5), 1);
+  // A file that is there but does not open (a socket, which no one may read): the one message
+  // that says it could not be read, for either type.
+  const std::string socketPath = Path("socket.txt");
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
+  const int socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(socketFile);
+  for (int entry : {1, 3}) {
+    g_boxes.clear();
+    Steps(OpenSteps(entry, "socket.txt"));
+    EXPECT_EQ(PalCustomOpen(context_, host_, &kind, 0, 0), 0);
+    ASSERT_EQ(g_boxes.size(), 1u) << entry;
+    EXPECT_EQ(g_boxes[0].text, "Limner could not read the colour data file\n" + socketPath);
+  }
   EXPECT_EQ(PalKindCount(context_, 5), 1);
 }
 
