@@ -15,6 +15,7 @@
 #include "foundation/install.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
+#include "platform/kernel/files.h"
 
 namespace {
 
@@ -121,10 +122,12 @@ int CmsContextLoadSettings(ColorContext* context, const char* settingsPath, HWND
   context->paletteDevice = CmsIsPaletteDevice();
   PalListsReset(context);
   // The custom palette's file; the default one lies in the settings folder, since the
-  // installation is read-only. Until the user has one, it reads as the installation's.
+  // installation is read-only. Until the user has one, it reads as the installation's. The
+  // settings may name a file that was never written (the session that named it ended before it
+  // saved): that is no fault to warn about, and the start goes on with the default palette.
   char path[MAX_PATH], installed[MAX_PATH];
   if (ProfGetPathSetting(path, MAX_PATH, context->settingsFile) <= 0) path[0] = 0;
-  if (path[0] == 0 ||
+  if (path[0] == 0 || GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES ||
       (InstMakePath(context->dataFolder, ResLoadString(STR_CUSTOM_FILE), installed, MAX_PATH) &&
        strcmp(path, installed) == 0))
     PalUserFilePath(STR_CUSTOM_FILE, path, MAX_PATH);

@@ -275,7 +275,9 @@ void TellButtons(HWND dialog, const PaletteDialogState* s) {
   Tell(dialog, !s->dragging && CanDelete(s) ? MSG_DELETE_ON : MSG_DELETE_OFF);
 }
 
-bool Chosen(int i, int anchor, int end) { return i >= std::min(anchor, end) && i <= std::max(anchor, end); }
+bool Chosen(int i, int anchor, int end) {
+  return i >= std::min(anchor, end) && i <= std::max(anchor, end);
+}
 
 // The selection moves to anchor..end; only the cells that came into it or left it are drawn
 // again.
@@ -310,7 +312,8 @@ void PaintGrid(HWND grid, HDC dc, const RECT& dirty, const PaletteDialogState* s
     if (i < s->count) {
       RECT swatch = box;
       if (g_palGridBevel)
-        for (int ring = 0; ring < 2; ++ring) DrawEdge(dc, &swatch, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
+        for (int ring = 0; ring < 2; ++ring)
+          DrawEdge(dc, &swatch, BDR_RAISEDINNER, BF_RECT | BF_ADJUST);
       int r = 0, g = 0, b = 0;
       PalGetEntry(s->shown, &r, &g, &b, i);
       HBRUSH colour = CreateSolidBrush(RGB(r, g, b));

@@ -1,7 +1,13 @@
 // Colour contexts: the correction the screen and the installation allow and the slot modes it
-// sets, the module's life with its contexts, the owner's notifications, the settings texts.
+// sets, the module's life with its contexts, the owner's notifications, the settings texts, the
+// custom palette a context starts with.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -11,9 +17,13 @@
 #include "color/cms_module.h"
 #include "color/cms_screen.h"
 #include "color/cms_state.h"
+#include "color/pal_custom.h"
+#include "color/pal_file.h"
+#include "color/pal_kind.h"
 #include "foundation/install.h"
 #include "tests/color/cms_fixture.h"
 #include "tests/color/color_test_util.h"
+#include "tests/color/test_install.h"
 
 namespace {
 
@@ -237,6 +247,50 @@ TEST_F(ColorContexts, SettingsTextsAsPaths) {
     EXPECT_EQ(a, k.path) << k.text;
     EXPECT_EQ(b, k.path) << k.text;
   }
+  std::filesystem::remove(settings);
+}
+
+// A custom palette file that the settings name but that was never written starts the default
+// palette (the installation's, while the user has none) without a word; one that is there but
+// cannot be read is still reported, and the palette starts empty.
+TEST_F(ColorContexts, ACustomPaletteNeverWrittenStartsTheDefaultQuietly) {
+  PalEntry installed[2] = {{ClrPlain(CLR_RGB, 1, 2, 3, 0), "one"},
+                           {ClrPlain(CLR_RGB, 4, 5, 6, 0), "two"}};
+  const std::string shared = InstallFixtureFolder() + "custom.pal";
+  ASSERT_EQ(PalWritePacked(shared.c_str(), installed, 2), 1);
+  char user[MAX_PATH];
+  ASSERT_EQ(PalUserFilePath(14415, user, MAX_PATH), 1);
+  std::filesystem::remove(user);
+  const std::string never = std::filesystem::path(user).parent_path() / "never.pal";
+  // A socket is there, but no one may open it.
+  const std::string unreadable = std::filesystem::path(user).parent_path() / "socket.pal";
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(unreadable.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, unreadable.c_str(), unreadable.size());
+  const int socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(socketFile);
+  struct Case {
+    std::string named;
+    long boxes;
+    int count;
+  };
+  const Case cases[] = {{never, 0, 2}, {unreadable, 1, 0}};
+  for (const Case& k : cases) {
+    ASSERT_TRUE(InstSetPath(k.named.c_str(), settings.c_str()));
+    CaughtBoxes boxes;
+    ColorContext* c = Make();
+    ASSERT_NE(c, nullptr);
+    // (The module's start may report catalogues of its own that this installation lacks.)
+    const auto naming = [&k](const std::string& text) { return text.find(k.named) != text.npos; };
+    EXPECT_EQ(std::count_if(boxes.texts().begin(), boxes.texts().end(), naming), k.boxes)
+        << k.named;
+    EXPECT_EQ(PalKindCount(c, PAL_KIND_CUSTOM), k.count) << k.named;
+    Free(c);
+  }
+  std::filesystem::remove(unreadable);
+  std::filesystem::remove(shared);
   std::filesystem::remove(settings);
 }
 

@@ -396,20 +396,19 @@ TEST_F(PaletteDialog, CellsAreBevelledAndTheChosenOnesFramed) {
     UpdateWindow(GetDlgItem(dialog, ID_GRID));
     Surface screen;
     ASSERT_TRUE(HeadlessScreenshot(&screen));
-    const RECT at0 = CellBox(dialog, 0), at5 = CellBox(dialog, 5), at9 = CellBox(dialog, 9);
+    const RECT at0 = CellBox(dialog, 0), at5 = CellBox(dialog, 5), at9 = CellBox(dialog, 9),
+               at20 = CellBox(dialog, 20);
     const POINT points[] = {
-        {at0.left, at0.top},           // the bevel's light side
+        {at0.left, at0.top},              // the bevel's light side
         {at0.right - 1, at0.bottom - 1},  // its dark side
-        {at0.left + 2, at0.top + 2},   // the colour
-        {at5.left, at5.top},           // the black frame
-        {at5.left + 1, at5.top + 1},   // the white one
-        {at5.left + 2, at5.bottom - 3},
-        {at9.left + 2, at9.top + 2},   // drawn over, and not drawn again
-        {CellPoint(dialog, 20).x, CellPoint(dialog, 20).y},
+        {at0.left + 2, at0.top + 2},      // the colour
+        {at5.left, at5.top},              // the black frame
+        {at5.left + 1, at5.top + 1},      // the white one
+        {at5.left + 2, at5.bottom - 3},   // the colour
+        {at9.left + 2, at9.top + 2},      // drawn over, and not drawn again
+        {at20.left, at20.top},            // past the colours
     };
-    for (size_t i = 0; i + 1 < std::size(points); ++i) seen.push_back(Pixel(screen, dialog, points[i]));
-    POINT past = points[std::size(points) - 1];
-    seen.push_back(screen.pixels[past.y * screen.stride + past.x] & 0xFFFFFF);
+    for (const POINT& p : points) seen.push_back(Pixel(screen, dialog, p));
   };
   ASSERT_EQ(Run({[marker](HWND dialog) {
                    HWND grid = GetDlgItem(dialog, ID_GRID);
