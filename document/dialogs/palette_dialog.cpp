@@ -656,6 +656,8 @@ PaletteRec* PaletteStartPalette(UINT entry) {
 }
 
 int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette, DocRecord* inks) {
+  // Only a new palette can start from nothing.
+  if (!newPalette && *holder == nullptr) return 0;
   PaletteDialogState* s = &g_state;
   *s = {};
   s->holder = holder;

@@ -263,6 +263,16 @@ TEST_F(PaletteDialog, EachKindOfPaletteHasItsOwnReset) {
   }
 }
 
+// Only a new palette starts from nothing: an edit without a palette does not come up.
+TEST_F(PaletteDialog, AnEditNeedsAPalette) {
+  PaletteRec* none = nullptr;
+  Steps({WaitFor("Palette"), Press(VK_ESCAPE)});
+  EXPECT_EQ(RunPaletteDialog(&none, 256, 0, nullptr), 0);
+  EXPECT_FALSE(PendingKeySteps().empty()) << "the dialog came up";
+  EXPECT_EQ(none, nullptr);
+  Steps({});
+}
+
 TEST_F(PaletteDialog, CancelKeepsThePalette) {
   PaletteRec* given = palette_;
   EXPECT_EQ(Run({Drag(2, 2), Edit(), Colour(200, 200, 200), WaitFor("Palette"),
