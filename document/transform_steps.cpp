@@ -180,11 +180,11 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
   const bool whole = std::fabs(m0) + std::fabs(m1) == 1 && std::fabs(m3) + std::fabs(m4) == 1 &&
                      x == std::round(x) && y == std::round(y);
   if (!whole && ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH) {
-    // The smoothed kernels blend the pixels round a sample with pixel centres at whole
-    // positions, so they walk in pixel centres on both sides: centre c lies at edge c + 0.5,
-    // which the matrix takes to m (c + 0.5) + t, half a pixel past the destination centre there.
-    // A pixel that lands on a pixel then keeps its value instead of being blended with the
-    // pixels above and to the right of it, and the outline about the source's centres is its
+    // The smoothed kernels blend about pixel centres at whole positions, so they walk in pixel
+    // centres on both sides: source centre c is edge c + 0.5, which the matrix takes to edge
+    // m (c + 0.5) + t, that is to destination centre m c + t + (m (1, 1) - 1) / 2. A pixel that
+    // lands on a pixel then keeps its value instead of being blended with the pixels above and
+    // to the right of it, and the outline of the source's centres, half a pixel out, is its
     // pixel area.
     return ImgTransformResample(ctx, source, destination, nullptr, nullptr, m0, m1,
                                 x + (m0 + m1 - 1) / 2, m3, m4, y + (m3 + m4 - 1) / 2, 1);

@@ -165,7 +165,9 @@ TEST_F(MaskTransformTest, ASmoothedTenthOfADegreeKeepsTheMask) {
     ASSERT_EQ(c.run(record.get()), 1) << c.what;
     const std::vector<uint8_t> after = BytesOf(record->mask);
     int moved = 0;
-    for (size_t i = 0; i < before.size(); ++i) moved += std::abs(after[i] - before[i]) > EDGE_LEVELS;
+    for (size_t i = 0; i < before.size(); ++i) {
+      moved += std::abs(after[i] - before[i]) > EDGE_LEVELS;
+    }
     EXPECT_EQ(moved, 0) << c.what << ": levels blended with their neighbours";
   }
 }

@@ -84,30 +84,30 @@ TEST_F(TransformStepsTest, EachPixelTakesWhatLiesUnderItsCentre) {
       DrawContext* ctx = CtxCreate();
       CtxSetResampleMode(ctx, smoothing ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT);
       ASSERT_EQ(ImgTransformEdges(ctx, source, out, m, tx, ty), 1) << what;
-      int wrong = 0;
+      int lost = 0, wrong = 0;
       for (int32_t j = 0; j < dh; ++j) {
         for (int32_t i = 0; i < dw; ++i) {
           const Back e = back(i, j);
           const Rgb got = PixelAt(out, i, j);
-          const std::string at = what + " at " + std::to_string(i) + "," + std::to_string(j);
           constexpr double NEAR = 1e-3;  // the fixed point's rounding stays well inside
           const bool inside = e.x > NEAR && e.x < W - NEAR && e.y > NEAR && e.y < H - NEAR;
-          if (inside) {
-            EXPECT_EQ(got.b, 0) << at << ": inside the source, not written";
-          }
+          lost += inside && got.b != 0;
           if (smoothing) {
             // Between the outer pixel centres the blend of a ramp is the ramp, less what the
             // kernels' truncations take.
             const double cx = e.x - 0.5, cy = e.y - 0.5;
             if (cx < 0 || cx > W - 1 || cy < 0 || cy > H - 1) continue;
-            wrong += std::fabs(got.r - RED_STEP * cx) >= 2 || std::fabs(got.g - GREEN_STEP * cy) >= 2;
+            wrong +=
+                std::fabs(got.r - RED_STEP * cx) >= 2 || std::fabs(got.g - GREEN_STEP * cy) >= 2;
             continue;
           }
           const double fx = e.x - std::floor(e.x), fy = e.y - std::floor(e.y);
           if (!inside || std::min({fx, 1 - fx, fy, 1 - fy}) < NEAR) continue;  // on an edge
-          wrong += got != Rgb{RED_STEP * int(std::floor(e.x)), GREEN_STEP * int(std::floor(e.y)), 0};
+          const Rgb under = {RED_STEP * int(std::floor(e.x)), GREEN_STEP * int(std::floor(e.y)), 0};
+          wrong += got != under;
         }
       }
+      EXPECT_EQ(lost, 0) << what << ": pixels whose centres lie in the source, not written";
       EXPECT_EQ(wrong, 0) << what << ": pixels that do not take the source under their centres";
       CtxFree(ctx);
       ImgFree(out);
