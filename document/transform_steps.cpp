@@ -171,8 +171,7 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
   // The scaling copy maps edges as they are, but takes a reversed axis pixel by pixel: there a
   // pixel goes to the pixel its lower edge maps to, which is the one past the pixel it covers,
   // so the offset of a reversed axis comes one pixel back. A turn (both axes reversed is a half
-  // turn) goes through the resampling walk, which samples each destination pixel at its
-  // lower-left corner: the half pixel puts the samples at the centres.
+  // turn) goes through the resampling walk.
   if (m1 == 0 && m3 == 0 && !(m0 < 0 && m4 < 0))
     return ImgTransform(ctx, source, destination, nullptr, m0, m1, m0 < 0 ? x - 1 : x, m3, m4,
                         m4 < 0 ? y - 1 : y);
@@ -180,15 +179,26 @@ int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destin
   // blur it.
   const bool whole = std::fabs(m0) + std::fabs(m1) == 1 && std::fabs(m3) + std::fabs(m4) == 1 &&
                      x == std::round(x) && y == std::round(y);
-  const int smooth = !whole && ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH;
-  // The walk writes the rows that the source's mapped outline reaches, taking the outline about
+  if (!whole && ctx && ctx->resampleMode == CTX_RESAMPLE_SMOOTH) {
+    // The smoothed kernels blend about pixel centres at whole positions, so they walk in pixel
+    // centres on both sides: source centre c is edge c + 0.5, which the matrix takes to edge
+    // m (c + 0.5) + t, that is to destination centre m c + t + (m (1, 1) - 1) / 2. A pixel that
+    // lands on a pixel then keeps its value instead of being blended with the pixels above and
+    // to the right of it, and the outline of the source's centres, half a pixel out, is its
+    // pixel area.
+    return ImgTransformResample(ctx, source, destination, nullptr, nullptr, m0, m1,
+                                x + (m0 + m1 - 1) / 2, m3, m4, y + (m3 + m4 - 1) / 2, 1);
+  }
+  // The nearest kernels take the pixel a sample lies in, so they walk in pixel edges: a
+  // destination pixel is sampled at its centre, half a pixel on from its lower-left corner. The
+  // walk writes the rows that the source's mapped outline reaches, taking the outline about
   // pixel centres: in the edges the samples are taken in, it stops half a pixel short of the
   // source's last column and row, which a scaled turn then loses. The outline taken one pixel
   // further there holds every sample that lies in the source; past the source the kernels take
   // nothing, so the pixels there stay as they were.
   const RectL outline = {0, source->height, source->width, 0};
   return ImgTransformResample(ctx, source, destination, nullptr, &outline, m0, m1, x - 0.5, m3, m4,
-                              y - 0.5, smooth);
+                              y - 0.5, 0);
 }
 
 bool MapRectCorners(RectL* box, const Matrix2D* m, const RectL& rect) {

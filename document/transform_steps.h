@@ -53,7 +53,9 @@ bool MapRectEdges(RectL* box, const Matrix2D* m, const RectL& rect, int64_t dx, 
 bool BoxInRange(RectL* rect, int64_t x, int64_t y, int64_t w, int64_t h);
 // ImgTransform of the whole source into the destination through the matrix's linear part with
 // the offset (tx, ty), in pixel edges: a destination pixel takes the source pixel under its
-// centre, so that a quarter turn moves every pixel whole.
+// centre or, smoothed, the blend of the source pixels whose centres lie round the point its
+// centre maps from, so that a quarter turn moves every pixel whole and a pixel that lands on a
+// pixel keeps its value.
 int ImgTransformEdges(DrawContext* ctx, ImageHeader* source, ImageHeader* destination,
                       const Matrix2D& m, double tx, double ty);
 // The rect's corners (x0, bottom), (x0, top), (x1, top), (x1, bottom) mapped and boxed; false,

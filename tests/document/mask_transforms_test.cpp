@@ -143,6 +143,35 @@ TEST_F(MaskTransformTest, QuarterTurnsAboutTheTurningPixelComeBack) {
   }
 }
 
+// A smoothed turn or skew by the least angle keeps the mask's levels where they were, within the
+// kernels' truncation and the few hundredths of a pixel that it moves the edge.
+TEST_F(MaskTransformTest, ASmoothedTenthOfADegreeKeepsTheMask) {
+  constexpr int LEVEL_STEP = 30, EDGE_LEVELS = 12;  // a twentieth of a pixel's cover
+  const RectL area = RectOfBox(30, 20, 8, 9);
+  const struct {
+    const char* what;
+    std::function<int(DocRecord*)> run;
+  } cases[] = {
+      {"turned", [](DocRecord* d) { return DocRotateMask(d, 34, 24, 1, 1); }},
+      {"turned back", [](DocRecord* d) { return DocRotateMask(d, 34, 24, -1, 1); }},
+      {"skewed", [](DocRecord* d) { return DocSkewMask(d, 1, 0, 1); }},
+  };
+  for (const auto& c : cases) {
+    DocPtr record = MaskedRecord(area);
+    for (int32_t x = area.x0; x <= area.x1; ++x) {
+      SetLevels(record->mask, {x, area.top, x, area.bottom}, 255 - LEVEL_STEP * (x - area.x0));
+    }
+    const std::vector<uint8_t> before = BytesOf(record->mask);
+    ASSERT_EQ(c.run(record.get()), 1) << c.what;
+    const std::vector<uint8_t> after = BytesOf(record->mask);
+    int moved = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+      moved += std::abs(after[i] - before[i]) > EDGE_LEVELS;
+    }
+    EXPECT_EQ(moved, 0) << c.what << ": levels blended with their neighbours";
+  }
+}
+
 TEST_F(MaskTransformTest, DistortionsPutTheBoundsAtTheQuad) {
   for (int envelope : {1, 0}) {
     DocPtr record = MaskedRecord({30, 39, 39, 20});

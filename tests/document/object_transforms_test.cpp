@@ -300,6 +300,43 @@ TEST_F(ObjectTransformTest, SmoothingGivesAMaskedObjectAMargin) {
   EXPECT_EQ(node->rect, RectOfBox(8, 8, 10, 8));
 }
 
+// A smoothed mapping that takes every pixel almost onto a pixel keeps the pixels where they
+// were, within the kernels' truncation, and the mask's edge (and the pixels along it) within the
+// few hundredths of a pixel that the mapping moves it.
+TEST_F(ObjectTransformTest, ASmoothedNearIdentityKeepsThePixels) {
+  constexpr int32_t X = 10, Y = 12, SIDE_W = 10, SIDE_H = 8;
+  constexpr int EDGE_LEVELS = 25;  // a tenth of a pixel's cover
+  const struct {
+    const char* what;
+    Matrix2D m;
+  } cases[] = {
+      {"turned by a tenth of a degree", ScaledTurn(1, 1)},
+      {"turned back by a tenth of a degree", ScaledTurn(1, -1)},
+      {"skewed by a hair", {1, 0.002, 0, 0, 1, 0}},
+  };
+  for (const auto& c : cases) {
+    DocPtr record = NewRecord(50, 50);
+    ObjectNode* node = PatternObject(record.get(), X, Y, SIDE_W, SIDE_H);
+    const DocTransformBlock block = {record.get(), c.m, node->rect, X, Y, 1, nullptr};
+    ASSERT_EQ(DocTransformObjects(&block), 1) << c.what;
+    // The smoothing margin round it, and nothing more.
+    ASSERT_EQ(node->rect, RectOfBox(X - 2, Y - 2, SIDE_W + 4, SIDE_H + 4)) << c.what;
+    int moved = 0;
+    for (int32_t y = -2; y < SIDE_H + 2; ++y) {
+      for (int32_t x = -2; x < SIDE_W + 2; ++x) {
+        const bool inside = x >= 0 && x < SIDE_W && y >= 0 && y < SIDE_H;
+        moved += std::abs(LevelAt(node->nodeMask, x + 2, y + 2) - (inside ? 255 : 0)) > EDGE_LEVELS;
+        // The pixels along the edge blend with the margin as the mask's edge does.
+        if (x < 1 || x >= SIDE_W - 1 || y < 1 || y >= SIDE_H - 1) continue;
+        const Rgb got = PixelAt(node->bitmap, x + 2, y + 2);
+        moved += std::abs(got.r - x * 10) > 1 || std::abs(got.g - y * 10) > 1 ||
+                 std::abs(got.b - (x + y)) > 1;
+      }
+    }
+    EXPECT_EQ(moved, 0) << c.what << ": pixels or mask levels blended with their neighbours";
+  }
+}
+
 TEST_F(ObjectTransformTest, DistortionsCarryTheObjectsIntoTheQuad) {
   for (int envelope : {1, 0}) {
     DocPtr record = NewRecord(100, 100);
