@@ -172,10 +172,11 @@ void HistoryPlayed(CImageDocument* doc) {
   if (doc->record && doc->record->frames) FrameTabsChanged(doc);
 }
 
-// No document is left: the panels, the view mode and the status bar, whose point, prompt and
-// indicators the documents filled, are cleared.
+// No document is left: the panels, the view mode, the zoom boxes and the status bar, whose
+// point, prompt and indicators the documents filled, are cleared.
 void LastDocumentClosed() {
   NotifyPanelsDocumentChanged();
+  RefreshZoomBox();
   ReapplyViewMode();
   StatusBarInvalidate(7);
   SetStatusText(nullptr);
