@@ -172,8 +172,8 @@ void HistoryPlayed(CImageDocument* doc) {
   if (doc->record && doc->record->frames) FrameTabsChanged(doc);
 }
 
-// No document is left: the panels, the view mode, the zoom boxes and the status bar, whose
-// point, prompt and indicators the documents filled, are cleared.
+// No document is left: the panels, the view mode and the status bar, whose point, prompt and
+// indicators the documents filled, are cleared; the zoom boxes show what they show at start-up.
 void LastDocumentClosed() {
   NotifyPanelsDocumentChanged();
   RefreshZoomBox();

@@ -361,7 +361,7 @@ TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
   EXPECT_STREQ(ZoomBoxGetText(), "150%");
 }
 
-TEST_F(BarsTest, TheZoomBoxEmptiesWhenTheLastDocumentCloses) {
+TEST_F(BarsTest, TheZoomBoxShowsItsStartWhenTheLastDocumentCloses) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
@@ -374,12 +374,12 @@ TEST_F(BarsTest, TheZoomBoxEmptiesWhenTheLastDocumentCloses) {
   EXPECT_STREQ(ZoomBoxGetText(), "100%");
   SetZoom(ActiveImageView(), 2, 1, nullptr);
   RefreshZoomBox();
-  // None left: no zoom, and no entry chosen.
+  // None left: entry 4, as before the first document opened.
   SendFrameCommand(ID_FILE_CLOSE);
   Pump();
   ASSERT_EQ(GetActiveDocument(), nullptr);
-  EXPECT_STREQ(ZoomBoxGetText(), "");
-  EXPECT_EQ(ZoomBox()->GetCurSel(), -1);
+  EXPECT_STREQ(ZoomBoxGetText(), "50%");
+  EXPECT_EQ(ZoomBox()->GetCurSel(), 4);
 }
 
 TEST_F(BarsTest, TheZoomBoxZoomsToTheTypedTextAndToTheChoice) {
