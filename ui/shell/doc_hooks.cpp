@@ -173,9 +173,10 @@ void HistoryPlayed(CImageDocument* doc) {
 }
 
 // No document is left: the panels, the view mode and the status bar, whose point, prompt and
-// indicators the documents filled, are cleared.
+// indicators the documents filled, are cleared; the zoom boxes show what they show at start-up.
 void LastDocumentClosed() {
   NotifyPanelsDocumentChanged();
+  RefreshZoomBox();
   ReapplyViewMode();
   StatusBarInvalidate(7);
   SetStatusText(nullptr);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr UINT STR_ZOOM_FIT = 5051, STR_ZOOM_PERCENT = 5052, STR_ZOOM_ACTUAL = 5053;
 constexpr int PRESETS[] = {25, 33, 50, 100, 200, 300, 400, 600, 1600};
-constexpr int ENTRY_NO_VIEW = 4;  // the entry selected while there is no view
+constexpr int ENTRY_NO_VIEW = 4;  // the entry selected while there is no view (a preset's)
 // The zoom box's text while there is no box (start-up, shut-down, a frame without a bar).
 std::string g_zoomText;
 
@@ -28,6 +28,14 @@ CImageView* ActiveImageView() {
   CView* view = GetActiveView();
   return view && view->IsKindOf(RUNTIME_CLASS(CImageView)) ? static_cast<CImageView*>(view)
                                                            : nullptr;
+}
+
+// What a zoom box shows: the active view's zoom, or without a view the text of the entry chosen
+// then, so that a box looks the same after the last document closed as at start-up.
+std::string ShownText() {
+  CImageView* view = ActiveImageView();
+  // Entries 0 and 1 are the fit and actual-size texts.
+  return PercentText(view ? ZoomPercent(view->GetRatio()) : PRESETS[ENTRY_NO_VIEW - 2]);
 }
 
 CZoomBox* BarZoomBox() {
@@ -87,18 +95,12 @@ int FillZoomCombo(CComboBox* combo) {
   combo->AddString(ResLoadString(STR_ZOOM_FIT));
   combo->AddString(ResLoadString(STR_ZOOM_ACTUAL));
   for (int percent : PRESETS) combo->AddString(PercentText(percent).c_str());
-  CImageView* view = ActiveImageView();
-  if (view == nullptr) {
-    combo->SetCurSel(ENTRY_NO_VIEW);
-    return 1;
-  }
-  ShowText(combo, PercentText(ZoomPercent(view->GetRatio())));
+  ShowText(combo, ShownText());
   return 1;
 }
 
 int ShowZoomInCombo(CComboBox* combo) {
-  CImageView* view = ActiveImageView();
-  const std::string text = view ? PercentText(ZoomPercent(view->GetRatio())) : std::string();
+  const std::string text = ShownText();
   if (combo == nullptr) {
     combo = BarZoomBox();
     ZoomComboSelectTextAll(text.c_str());

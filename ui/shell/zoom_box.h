@@ -20,6 +20,6 @@ class CZoomBox : public CComboBox {
 // The choices: the fit text, the actual-size text and nine percentages; the active view's zoom
 // selected (added when it is none of them), entry 4 without a view. 1.
 int FillZoomCombo(CComboBox* combo);
-// Shows the active view's zoom in `combo`, or when null in the status bar's zoom box and the
-// property bar's zoom combos. 1.
+// Shows the active view's zoom (entry 4 without a view) in `combo`, or when null in the status
+// bar's zoom box and the property bar's zoom combos. 1.
 int ShowZoomInCombo(CComboBox* combo);

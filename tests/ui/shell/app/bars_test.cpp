@@ -361,6 +361,27 @@ TEST_F(BarsTest, TheZoomBoxListsTheChoicesAndShowsTheViewsZoom) {
   EXPECT_STREQ(ZoomBoxGetText(), "150%");
 }
 
+TEST_F(BarsTest, TheZoomBoxShowsItsStartWhenTheLastDocumentCloses) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  SetZoom(ActiveImageView(), 3, 1, nullptr);
+  RefreshZoomBox();
+  ASSERT_STREQ(ZoomBoxGetText(), "300%");
+  // One window left: its zoom is shown.
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  SetZoom(ActiveImageView(), 2, 1, nullptr);
+  RefreshZoomBox();
+  // None left: entry 4, as before the first document opened.
+  SendFrameCommand(ID_FILE_CLOSE);
+  Pump();
+  ASSERT_EQ(GetActiveDocument(), nullptr);
+  EXPECT_STREQ(ZoomBoxGetText(), "50%");
+  EXPECT_EQ(ZoomBox()->GetCurSel(), 4);
+}
+
 TEST_F(BarsTest, TheZoomBoxZoomsToTheTypedTextAndToTheChoice) {
   // The box's caret blinks only on the clock the case moves: the screen has it drawn.
   const VirtualClock clock;

@@ -1,8 +1,8 @@
 // The Image menu on the main road: a photo turned, flipped, resampled in the image size dialog,
 // cropped to a mask, widened in the paper size dialog and converted to grey and to black and
-// white (its options asked) by keys from Alt+I, each undone and redone with Ctrl+Z and Ctrl+Y;
-// the items greyed by the document's state; the palette of a paletted photo edited, and one
-// composed for the conversion.
+// white (its options asked) by keys from Alt+I, the paint colour replaced by the paper colour,
+// each undone and redone with Ctrl+Z and Ctrl+Y; the items greyed by the document's state; the
+// palette of a paletted photo edited, and one composed for the conversion.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "foundation/units.h"
 #include "framework/doc/frame.h"
 #include "platform/user/input.h"
+#include "platform/user/menu.h"
 #include "raster/composite/flip.h"
 #include "raster/draw_context.h"
 #include "raster/image.h"
@@ -27,8 +28,11 @@
 #include "tests/raster/raster_test_util.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tools/settings/pages/view_pages.h"
+#include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/document_commands.h"
+#include "ui/shell/preferences.h"
 #include "ui/shell/status_bar.h"
 #include "ui/shell/status_readouts.h"
 
@@ -162,6 +166,35 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// Image, Replace Paint by Paper Colour: the pixels of the paint colour (no tolerance) take the
+// paper colour over the whole image, with undo and redo.
+TEST_F(MainRoad, TheReplaceItemGivesThePaintColouredPixelsThePaperColour) {
+  ASSERT_TRUE(Start(WritePhoto(64, 48)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  std::vector<uint8_t> expected = Base(doc);
+  const uint8_t* p = expected.data();
+  const ColorRec paint = ClrPlain(CLR_RGB, p[0], p[1], p[2], 0);
+  const ColorRec paper = ClrPlain(CLR_RGB, 7, 7, 7, 0);
+  SelectCurrentColor(1, &paint);
+  SelectCurrentColor(0, &paper);
+  ToolStateSetTolerance(GetToolState(), 0);
+  const int stride = ImgRowBytesFor(64, 24);
+  int replaced = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint8_t* q = expected.data() + y * stride + x * 3;
+      if (q[0] != paint.comp[0] || q[1] != paint.comp[1] || q[2] != paint.comp[2]) continue;
+      q[0] = q[1] = q[2] = 7;
+      ++replaced;
+    }
+  ASSERT_GT(replaced, 0);
+  ASSERT_NE(GetMenuState(GetMenu(app_->m_pMainWnd->m_hWnd), CMD_REPLACE_TOOL, MF_BYCOMMAND),
+            UINT(-1));
+  EXPECT_EQ(EnabledState(CMD_REPLACE_TOOL), 1);
+  StepUndoRedo(doc, "replace", [] { ImageMenu({'U'}); }, expected, 64, 48);
 }
 
 // Image, Palette: greyed until the photo is paletted; then the palette dialog's next start

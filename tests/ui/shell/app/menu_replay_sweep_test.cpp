@@ -87,6 +87,7 @@ const SweepCase kSwept[] = {
     {34441, PLAIN}, {34442, PLAIN},                                  // mirror, flip
     {34443, PLAIN}, {34444, PLAIN},                                  // canvas, resample
     {34445, MASKED}, {34446, PLAIN},                                  // crops
+    {34000, MASKED},                                  // paint colour to paper colour
     // Mask
     {33185, PLAIN},  {33183, MASKED}, {33182, MASKED}, {33186, MASKED}, {33187, MASKED},
     {33188, MASKED}, {33193, MASKED}, {33194, MASKED}, {33192, MASKED}, {33191, MASKED},
