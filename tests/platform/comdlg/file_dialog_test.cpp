@@ -141,8 +141,8 @@ TEST_F(FileDialog, AFolderIsEnteredByNameAndAMissingFileIsRefused) {
   EXPECT_NE(texts.find(Folder() + "/sub/missing.png\nFile not found."), std::string::npos) << texts;
 }
 
-// Enter in the folder list enters the folder chosen there, as a double click does, and Save As
-// keeps the name typed; with no folder chosen, Enter there saves.
+// The folder list is reached by its label's key; Enter there enters the folder chosen, as a
+// double click does, and Save As keeps the name typed; with no folder chosen, Enter saves.
 TEST_F(FileDialog, EnterInTheFolderListEntersTheChosenFolderKeepingTheNameToSave) {
   OPENFILENAMEA b = Block(OFN_PATHMUSTEXIST);
   char label[512] = {}, field[64] = {};
@@ -151,7 +151,7 @@ TEST_F(FileDialog, EnterInTheFolderListEntersTheChosenFolderKeepingTheNameToSave
     SendMessageA(list, LB_SETCURSEL, 0, 0);
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst2, LBN_DBLCLK), LPARAM(list));
   };
-  Steps({Type("new.png"), Press(VK_TAB), Press(VK_TAB),  // the field, the files, the folders
+  Steps({Type("new.png"), Alt('D'),  // to the folders by their label's key
          Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN),  // "..", then "sub" chosen and entered
          [&](HWND dialog) {
            GetDlgItemTextA(dialog, stc1, label, sizeof label);
