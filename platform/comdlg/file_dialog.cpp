@@ -13,6 +13,7 @@
 #include "platform/kernel/files.h"
 #include "platform/resource/resource.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/msgbox.h"
 #include "platform/user/paint.h"
@@ -370,11 +371,24 @@ void FilesChosen(HWND dialog, FileDialog* d) {
   Notify(dialog, d, CDN_SELCHANGE);
 }
 
-void EnterFolder(HWND dialog, FileDialog* d, const std::string& folder) {
+// The folder shown and listed; the field is emptied unless `keepName`.
+void EnterFolder(HWND dialog, FileDialog* d, const std::string& folder, bool keepName) {
   d->folder = folder;
-  SetDlgItemTextA(dialog, edt1, "");
+  if (!keepName) SetDlgItemTextA(dialog, edt1, "");
   Refresh(dialog, d);
   Notify(dialog, d, CDN_FOLDERCHANGE);
+}
+
+// The folder chosen in the folder list entered, as a double click or Enter there enters it. A
+// name to save under stays in the field; a file chosen to open belongs to the folder left.
+// False when the list has no choice.
+bool EnterChosenFolder(HWND dialog, FileDialog* d) {
+  HWND folders = GetDlgItem(dialog, lst2);
+  const int at = int(SendMessageA(folders, LB_GETCURSEL, 0, 0));
+  if (at < 0) return false;
+  const std::string name = ItemText(folders, at);
+  EnterFolder(dialog, d, name == ".." ? FolderOf(d->folder) : Joined(d->folder, name), d->save);
+  return true;
 }
 
 // Saving over a file asks first (when the block says so); false when the user says no.
@@ -460,7 +474,7 @@ void Ok(HWND dialog, FileDialog* d) {
   if (typed.empty()) return;
   if (typed.size() == 1) {
     const std::string path = FullPath(d->folder, typed[0]);
-    if (!path.empty() && IsFolder(path)) return EnterFolder(dialog, d, path);
+    if (!path.empty() && IsFolder(path)) return EnterFolder(dialog, d, path, false);
     if (typed[0].find_first_of("*?") != std::string::npos) {
       const std::string folder = FolderOf(path);
       if (!IsFolder(folder)) return Message(dialog, folder + "\nThe folder does not exist.");
@@ -497,7 +511,11 @@ void Ok(HWND dialog, FileDialog* d) {
 
 void Command(HWND dialog, FileDialog* d, int id, int code) {
   switch (id) {
-    case IDOK: Ok(dialog, d); break;
+    case IDOK:
+      // Enter in the folder list opens the folder chosen there.
+      if (GetFocus() == GetDlgItem(dialog, lst2) && EnterChosenFolder(dialog, d)) break;
+      Ok(dialog, d);
+      break;
     case IDCANCEL:
       t_lastError = 0;
       EndDialog(dialog, 0);
@@ -510,13 +528,7 @@ void Command(HWND dialog, FileDialog* d, int id, int code) {
       }
       break;
     case lst2:
-      if (code == LBN_DBLCLK) {
-        HWND folders = GetDlgItem(dialog, lst2);
-        const int at = int(SendMessageA(folders, LB_GETCURSEL, 0, 0));
-        if (at < 0) break;
-        const std::string name = ItemText(folders, at);
-        EnterFolder(dialog, d, name == ".." ? FolderOf(d->folder) : Joined(d->folder, name));
-      }
+      if (code == LBN_DBLCLK) EnterChosenFolder(dialog, d);
       break;
     case cmb1:
       if (code == CBN_SELCHANGE) {

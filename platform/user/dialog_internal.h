@@ -56,6 +56,8 @@ inline constexpr DWORD DLG_BS_DEFPUSHBUTTON = 0x1;
 inline constexpr DWORD DLG_BS_TYPEMASK = 0xF;
 inline constexpr DWORD DLG_BS_GROUPBOX = 0x7;
 inline constexpr UINT DLG_EM_SETSEL = 0x00B1;
+inline constexpr DWORD DLG_SS_NOPREFIX = 0x0080;
+inline constexpr char DLG_STATIC_CLASS[] = "Static";
 // The class of the tab control, whose tabs turn a tabbed dialog's pages.
 inline constexpr char DLG_TAB_CLASS[] = "SysTabControl32";
 

@@ -1,4 +1,6 @@
 // Keyboard navigation in dialogs: tab stops, groups, the default button, Esc and mnemonics.
+#include <strings.h>
+
 #include <cstring>
 #include <vector>
 
@@ -70,8 +72,16 @@ int MnemonicOf(const char* text) {
   return 0;
 }
 
+bool IsStaticWithoutPrefixes(HWND c, LONG style) {
+  char name[16];
+  return (style & DLG_SS_NOPREFIX) && GetClassNameA(c, name, sizeof name) &&
+         strcasecmp(name, DLG_STATIC_CLASS) == 0;
+}
+
 // Focuses (and presses, for buttons) the control whose mnemonic is `c`; a static or a group
-// box passes it to the next tab stop after it. False when no control has it.
+// box passes it to the next tab stop after it. The text of a control that takes characters
+// (an edit, a list, a combo box) is what the user typed or chose, and a static without
+// prefixes shows its '&' as it is: neither names a mnemonic. False when no control has it.
 bool Mnemonic(HWND dialog, int c) {
   const std::vector<HWND> list = Children(dialog);
   for (size_t i = 0; i < list.size(); ++i) {
@@ -80,6 +90,7 @@ bool Mnemonic(HWND dialog, int c) {
     if (MnemonicOf(text) != (BYTE)CharFoldCase((char)c) || !Usable(list[i])) continue;
     const UINT code = CodeOf(list[i], nullptr);
     const LONG style = GetWindowLongA(list[i], GWL_STYLE);
+    if ((code & DLGC_WANTCHARS) || IsStaticWithoutPrefixes(list[i], style)) continue;
     if ((code & DLGC_STATIC) || ((code & DLGC_BUTTON) && (style & DLG_BS_TYPEMASK) == DLG_BS_GROUPBOX)) {
       for (size_t j = i + 1; j < list.size(); ++j) {
         if (!Usable(list[j]) || (CodeOf(list[j], nullptr) & DLGC_STATIC)) continue;

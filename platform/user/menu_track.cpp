@@ -195,11 +195,12 @@ class Tracker {
     Notify(WM_MENUSELECT, MAKEWPARAM(id, flags), (LPARAM)levels_[(size_t)level].menu);
   }
 
-  // Moves the keyboard selection of a level by `dir` over the items that can take it.
-  void Step(int level, int dir) {
+  // Moves the keyboard selection of a level by `dir` over the items that can take it; from an
+  // end of the level, to the first (or last) of them, with `fromEnd`.
+  void Step(int level, int dir, bool fromEnd = false) {
     const Level& l = levels_[(size_t)level];
     const int n = (int)l.layout.items.size();
-    int i = l.selected;
+    int i = fromEnd ? -1 : l.selected;
     for (int k = 0; k < n; ++k) {
       i = i < 0 ? (dir > 0 ? 0 : n - 1) : (i + dir + n) % n;
       if (MenuItemSelectable(l.layout.items[(size_t)i])) {
@@ -391,6 +392,8 @@ class Tracker {
           OpenSelected(deepest, true);
         else if (onBar) MoveOnBar(1);
         break;
+      case VK_HOME:
+      case VK_END: Step(deepest, vk == VK_HOME ? 1 : -1, true); break;
       case VK_RETURN:
         if (l.selected >= 0) Choose(deepest, l.selected, false);
         break;

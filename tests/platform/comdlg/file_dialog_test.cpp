@@ -141,6 +141,31 @@ TEST_F(FileDialog, AFolderIsEnteredByNameAndAMissingFileIsRefused) {
   EXPECT_NE(texts.find(Folder() + "/sub/missing.png\nFile not found."), std::string::npos) << texts;
 }
 
+// The folder list is reached by its label's key; Enter there enters the folder chosen, as a
+// double click does, and Save As keeps the name typed; with no folder chosen, Enter saves.
+TEST_F(FileDialog, EnterInTheFolderListEntersTheChosenFolderKeepingTheNameToSave) {
+  OPENFILENAMEA b = Block(OFN_PATHMUSTEXIST);
+  char label[512] = {}, field[64] = {};
+  auto doubleClickFirst = [](HWND dialog) {  // "..", back up
+    HWND list = GetDlgItem(dialog, lst2);
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(lst2, LBN_DBLCLK), LPARAM(list));
+  };
+  Steps({Type("new.png"), Alt('D'),  // to the folders by their label's key
+         Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN),  // "..", then "sub" chosen and entered
+         [&](HWND dialog) {
+           GetDlgItemTextA(dialog, stc1, label, sizeof label);
+           GetDlgItemTextA(dialog, edt1, field, sizeof field);
+         },
+         doubleClickFirst, Press(VK_DOWN), Press(VK_DOWN), Press(VK_RETURN),  // into "sub" again
+         Press(VK_RETURN),   // the list has no choice now: saved
+         Press(VK_ESCAPE)});  // (had the name been lost, the dialog would still be up)
+  ASSERT_TRUE(GetSaveFileNameA(&b));
+  EXPECT_EQ(std::string(label), Folder() + "/sub");
+  EXPECT_STREQ(field, "new.png");
+  EXPECT_EQ(std::string(b.lpstrFile), Folder() + "/sub/new.png");
+}
+
 TEST_F(FileDialog, SeveralNamesAnswerTheFolderAndTheNames) {
   struct Case {
     DWORD flags;

@@ -1,6 +1,7 @@
 // A dialog from a template of standard controls, driven by injected keys: the tab order, the
-// default button, Esc, arrow keys in a group of radio buttons, mnemonics, and Enter on combo
-// boxes with their lists open and closed, and the focus entering a group of radio buttons.
+// default button, Esc, arrow keys in a group of radio buttons, mnemonics and the texts that are
+// none, Enter on combo boxes with their lists open and closed, and the focus entering a group
+// of radio buttons.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "platform/user/msgbox.h"
 #include "platform/user/timer.h"
 #include "tests/platform/controls/controls_fixture.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/platform/user/script_module.h"
 
 namespace {
@@ -20,6 +22,7 @@ dialog 300 {
   style 0x80C80080
   caption "Keys"
   font 8 "DejaVu Sans"
+  control 15 "Static" "&Keep" rect 8 60 80 8 style 0x50000080
   control 10 "Edit" "" rect 8 8 80 12 style 0x50810080
   control 11 "Edit" "" rect 8 24 80 12 style 0x50810080
   control 12 "Button" "&Keep" rect 8 40 60 10 style 0x50010003
@@ -147,6 +150,21 @@ TEST_F(DialogKeys, MnemonicPressesItsButton) {
     HeadlessPress(VK_RETURN);
   });
   EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(g_results.keep, (UINT)BST_CHECKED);
+}
+
+// A mnemonic is the key of a button or of a label that shows it underlined: not of an edit's
+// text, nor of a label (15, "&Keep") that shows its '&' as it is.
+TEST_F(DialogKeys, MnemonicsAreThoseButtonsAndLabelsShow) {
+  const INT_PTR result = Run([](HWND dialog) {
+    SetDlgItemTextA(dialog, 10, "&Right");
+    SetFocus(GetDlgItem(dialog, 13));
+    Alt('R')(dialog);  // &Right, checked
+    Alt('K')(dialog);  // &Keep, checked
+    HeadlessPress(VK_RETURN);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(g_results.right, (UINT)BST_CHECKED);
   EXPECT_EQ(g_results.keep, (UINT)BST_CHECKED);
 }
 

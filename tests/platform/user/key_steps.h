@@ -81,6 +81,15 @@ inline KeyStep Press(UINT vk) {
   return [vk](HWND) { HeadlessPress(vk); };
 }
 
+// A key with Alt held, as a mnemonic is pressed.
+inline KeyStep Alt(UINT key) {
+  return [key](HWND) {
+    HeadlessKey(VK_MENU, true);
+    HeadlessPress(key);
+    HeadlessKey(VK_MENU, false);
+  };
+}
+
 // The caption of the window that is up, into `out`.
 inline KeyStep NoteCaption(std::string* out) {
   return [out](HWND shown) {

@@ -1,6 +1,6 @@
-// Tracking menus: the menu bar by keys (Alt, F10, arrows, Enter, Esc, mnemonics, posted keys)
-// and by mouse, pop-ups of TrackPopupMenu, the owner's notifications, owner-drawn items, and
-// thread hooks that drop input while posted keys drive the menu.
+// Tracking menus: the menu bar by keys (Alt, F10, arrows, Home, End, Enter, Esc, mnemonics,
+// posted keys) and by mouse, pop-ups of TrackPopupMenu, the owner's notifications, owner-drawn
+// items, and thread hooks that drop input while posted keys drive the menu.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -89,6 +89,12 @@ TEST_F(MenuTrack, KeysRunTheItemsCommand) {
       {"left wraps along the bar", {VK_LEFT, VK_RETURN}, {300}},
       {"right opens a sub-menu", {VK_RIGHT, VK_DOWN, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}, {212}},
       {"left closes it", {VK_RIGHT, VK_DOWN, VK_UP, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN}, {202}},
+      // (Esc after the command ends a menu that would still be open without the keys.)
+      {"end selects the last item",
+       {VK_RIGHT, VK_DOWN, VK_END, VK_UP, VK_RETURN, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE},
+       {202}},
+      {"home the first", {VK_RIGHT, VK_DOWN, VK_DOWN, VK_HOME, VK_RETURN}, {201}},
+      {"end along the bar", {VK_END, VK_RETURN, VK_ESCAPE, VK_ESCAPE}, {300}},
       {"escape closes a pop-up, then the bar", {VK_DOWN, VK_ESCAPE, VK_ESCAPE, VK_RETURN}, {}},
       {"the menu key ends it", {VK_DOWN, VK_MENU}, {}},
   };

@@ -1,18 +1,10 @@
-// Steps of the dialog tests: a mnemonic with Alt, the focused field typed anew, a combo box's
-// entry chosen as a click chooses it.
+// Steps of the dialog tests: the focused field typed anew, a combo box's entry chosen as a click
+// chooses it.
 #pragma once
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/queue.h"
 #include "tests/platform/user/key_steps.h"
-
-inline KeyStep Alt(UINT letter) {
-  return [letter](HWND) {
-    HeadlessKey(VK_MENU, true);
-    HeadlessPress(letter);
-    HeadlessKey(VK_MENU, false);
-  };
-}
 
 // The focused field emptied, then the text typed.
 inline KeyStep Retype(const char* text) {
