@@ -2,12 +2,8 @@
 // sets, the module's life with its contexts, the owner's notifications, the settings texts, the
 // custom palette a context starts with.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -262,15 +258,8 @@ TEST_F(ColorContexts, ACustomPaletteNeverWrittenStartsTheDefaultQuietly) {
   ASSERT_EQ(PalUserFilePath(14415, user, MAX_PATH), 1);
   std::filesystem::remove(user);
   const std::string never = std::filesystem::path(user).parent_path() / "never.pal";
-  // A socket is there, but no one may open it.
   const std::string unreadable = std::filesystem::path(user).parent_path() / "socket.pal";
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(unreadable.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, unreadable.c_str(), unreadable.size());
-  const int socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(bind(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  close(socketFile);
+  MakeUnopenableFile(unreadable);
   struct Case {
     std::string named;
     long boxes;

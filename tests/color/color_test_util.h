@@ -1,8 +1,12 @@
-// Record builders and comparison for the colour tests.
+// Record builders and comparison for the colour tests, and a file no one may open.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "color/color_rec.h"
@@ -39,3 +43,14 @@ inline bool Same(const ColorRec& a, const ColorRec& b) {
 
 #define EXPECT_COLOR(actual, expected) \
   EXPECT_TRUE(Same(actual, expected)) << Show(actual) << " expected " << Show(expected)
+
+// A socket at `path`: the file is there, but no one may open it (not even the tests' root).
+inline void MakeUnopenableFile(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size());
+  const int socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(bind(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(socketFile);
+}

@@ -3,9 +3,6 @@
 // the three file types of the open dialog and the files it refuses, and palettes that come back
 // equal.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +25,7 @@
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/position.h"
+#include "tests/color/color_test_util.h"
 #include "tests/color/ui/picker_fixture.h"
 #include "tests/platform/user/key_steps.h"
 
@@ -215,13 +213,7 @@ TEST_F(PaletteFileTest, TheOpenDialogsFilterEntryGivesTheFileType) {
   // A file that is there but does not open (a socket, which no one may read): the one message
   // that says it could not be read, for either type.
   const std::string socketPath = Path("socket.txt");
-  sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
-  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size());
-  const int socketFile = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_EQ(bind(socketFile, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  close(socketFile);
+  MakeUnopenableFile(socketPath);
   for (int entry : {1, 3}) {
     g_boxes.clear();
     Steps(OpenSteps(entry, "socket.txt"));
