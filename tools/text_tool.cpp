@@ -69,6 +69,9 @@ int ValidAlign(int align) {
 
 void WarnTooLong() { FrameWarning(ResLoadString(STR_TEXT_TOO_LONG)); }
 
+// Ctrl with a letter, Tab and Delete send codes no font draws: they are not text.
+bool IsControlCode(uint16_t code) { return code < 32 || code == 127; }
+
 }  // namespace
 
 COLORREF TextPreviewColor(const DrawContext* ctx, DocRecord* record) {
@@ -422,6 +425,7 @@ void CTextTool::OnCharacter(UINT byte, UINT, UINT) {
       TextBlockClear(&m_block);
       break;
     default: {
+      if (code != 13 && IsControlCode(code)) return;
       if (code == 13) InvalidateFrame(12, 6);
       if (m_block.count + 1 > TEXT_MAX_CHARS) {
         WarnTooLong();

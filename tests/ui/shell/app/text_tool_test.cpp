@@ -581,6 +581,20 @@ TEST_F(TextTool, AccentedLettersTypedIntoTheViewBecomeTheirCharacters) {
   ExpectOneTextObject("Caf\xC3\xA9 \xC3\xBC", 0);
 }
 
+// Ctrl with a letter or Tab sends a control code: none of them is text, which would show as a
+// missing-glyph box; Backspace, Enter and Esc keep their edits.
+TEST_F(TextTool, ControlCodesAreNotTypedIntoTheText) {
+  ClickAt(kAnchor);
+  for (const WPARAM code : {WPARAM('a'), WPARAM(2), WPARAM(9), WPARAM(26), WPARAM(31),
+                            WPARAM(127), WPARAM('b'), WPARAM(13), WPARAM('c'), WPARAM('x'),
+                            WPARAM(8)})
+    ::SendMessageA(view_->m_hWnd, WM_CHAR, code, 0);
+  CTextTool* tool = Tool();
+  EXPECT_EQ(TextCodesToUtf8(tool->m_block.chars, tool->m_block.count), "ab\rc");
+  ::SendMessageA(view_->m_hWnd, WM_CHAR, 27, 0);
+  EXPECT_EQ(tool->m_block.count, 0);
+}
+
 // A click on a text object takes it back into the block with its own settings and out of the
 // document; committing puts the edited object in its place in one step, which undo takes back
 // to the old object even when the undo list holds one step.
