@@ -628,6 +628,45 @@ TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
   SetUndoDepth(depth);
 }
 
+// A text object's style comes from files and a script's settings from their text: a point size
+// and spacings past what the settings page offers are held to its ranges, so that the layout's
+// sums stay in range and the frame stays a frame.
+TEST_F(TextTool, StylesFromFilesAndScriptsAreHeldToThePagesRanges) {
+  ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
+  auto* style = static_cast<TextObjectRec*>(node->textStyle);
+  style->pointSize = 5000;
+  style->charSpacing = INT32_MIN;
+  style->lineSpacing = INT32_MAX;
+  node->textFlag = 0;
+  ClickAt(GlyphOf(node));
+  CTextTool* tool = Tool();
+  ASSERT_TRUE(tool->m_editing);
+  EXPECT_EQ(tool->m_pointSize, 1024);
+  EXPECT_EQ(tool->m_block.charSpacing, -10);
+  EXPECT_EQ(tool->m_block.lineSpacing, 500);
+  EXPECT_EQ(GetToolState()->textCharSpacing, -10);
+  EXPECT_EQ(GetToolState()->textLineSpacing, 500);
+  HeadlessPress(VK_END);
+  Type("\rs");
+  EXPECT_GT(tool->m_block.frame.right, tool->m_block.frame.left);
+  EXPECT_GT(tool->m_block.frame.bottom, tool->m_block.frame.top);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  ClickAt({80, 10});
+
+  ToolState* s = GetToolState();
+  s->textSize = 100000;
+  s->textCharSpacing = INT32_MAX;
+  s->textLineSpacing = 10;
+  RefreshCurrentTool();
+  EXPECT_EQ(tool->m_pointSize, 1024);
+  EXPECT_EQ(tool->m_block.charSpacing, 500);
+  EXPECT_EQ(tool->m_block.lineSpacing, 50);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+}
+
 int g_answer = IDYES;
 
 // However a reopened block ends without a commit, the object comes back as it was, and neither
