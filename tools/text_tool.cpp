@@ -407,6 +407,12 @@ void CTextTool::TextInsertString(const uint16_t* codes, int count) {
   }
 }
 
+int CTextTool::InsertText(const uint16_t* codes, int count) {
+  if (!m_editing) return 0;
+  TextInsertString(codes, count);
+  return 1;
+}
+
 void CTextTool::OnCharacter(UINT byte, UINT, UINT) {
   if (!m_editing || !m_view) return;
   uint16_t code = 0;

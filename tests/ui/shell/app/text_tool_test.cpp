@@ -24,6 +24,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "raster/image.h"
+#include "tests/platform/user/clipboard_offer.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/text_layout.h"
 #include "tools/text_tool.h"
@@ -665,6 +666,40 @@ TEST_F(TextTool, StylesFromFilesAndScriptsAreHeldToThePagesRanges) {
   EXPECT_EQ(tool->m_block.lineSpacing, 50);
   Key(VK_ESCAPE, true);
   Key(VK_ESCAPE, false);
+}
+
+// Paste while a text is open puts the clipboard's text into it at the caret, a carriage return
+// and line feed breaking the line once; nothing is committed or asked, and Paste with no text
+// open still pastes a text object.
+TEST_F(TextTool, PasteIntoAnOpenTextTypesTheClipboardsText) {
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  static int asked = 0;
+  hooks.askAgainYesNo = hooks.askAgainYesNoCancel = [](const char*, UINT, const char*,
+                                                       const char*) { return ++asked, IDYES; };
+  ToolShellSetHooks(&hooks);
+  const std::string pasted = "\xC3\xA9t\xC3\xA9\r\nmi";
+  ClipboardOffer(CF_TEXT, std::vector<uint8_t>(pasted.c_str(), pasted.c_str() + pasted.size() + 1));
+  ClickAt(kAnchor);
+  Type("Lx");
+  Key(VK_LEFT, true);
+  Key(VK_LEFT, false);
+  doc_->OnEditPaste();
+  Pump();
+  CTextTool* tool = Tool();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(Objects().empty());
+  ASSERT_TRUE(tool->m_editing);
+  EXPECT_EQ(TextCodesToUtf8(tool->m_block.chars, tool->m_block.count),
+            "L\xC3\xA9t\xC3\xA9\rmix");
+  EXPECT_EQ(tool->m_block.caret, 7);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Select(TOOL_ELLIPSE);
+  doc_->OnEditPaste();
+  Pump();
+  EXPECT_EQ(Objects().size(), 1u);
+  ToolShellSetHooks(&app);
 }
 
 int g_answer = IDYES;
