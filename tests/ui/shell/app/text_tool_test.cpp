@@ -13,6 +13,8 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "document/commands/command_strings.h"
+#include "document/commands/align_command.h"
+#include "document/commands/crop_commands.h"
 #include "document/interaction/marquee.h"
 #include "document/commands/text_tool_command.h"
 #include "document/commands/undo_settings.h"
@@ -700,6 +702,67 @@ TEST_F(TextTool, PasteIntoAnOpenTextTypesTheClipboardsText) {
   Pump();
   EXPECT_EQ(Objects().size(), 1u);
   ToolShellSetHooks(&app);
+}
+
+// Whatever moves a text object moves its anchor with it: opened again and committed, the text
+// stands where it stood.
+TEST_F(TextTool, AMovedTextObjectOpensWhereItStands) {
+  struct Case {
+    const char* how;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"a crop",
+       [this] {
+         ASSERT_EQ((new CCropToolCommand(doc_, RectL{10, 90, 89, 20}))->Run(RUN_COMMIT), 1);
+       }},
+      {"align to the image's left",
+       [this] {
+         ASSERT_EQ((new CAlignCommand(doc_, ALIGN_LEFT | ALIGN_IMAGE))->Run(RUN_COMMIT), 1);
+       }},
+      {"copy and paste",
+       [this] {
+         Select(TOOL_OBJECT_PICK);
+         doc_->OnEditCopy();
+         doc_->OnEditPaste();
+         Select(TOOL_TEXT);
+         Settings(0);
+       }},
+  };
+  const int32_t depth = g_undoDepth;
+  SetUndoDepth(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_NE(CommitLimn(), nullptr);
+    const ObjectNode* typed = Objects()[0];
+    const POINT offset = {typed->textValue1 - typed->rect.x0, typed->textValue2 - typed->rect.top};
+    c.move();
+    while (doc_->IsBusy()) AppPumpMessage();
+    Pump();
+    // Undone and redone, the anchor keeps to its object.
+    for (int step = 0; step < 2; ++step) {
+      const ObjectNode* n = Objects().back();
+      EXPECT_EQ(n->textValue1 - n->rect.x0, offset.x) << step;
+      EXPECT_EQ(n->textValue2 - n->rect.top, offset.y) << step;
+      ASSERT_EQ(step ? doc_->Redo() : doc_->Undo(), 1);
+    }
+    const ObjectNode* moved = Objects().back();
+    EXPECT_EQ(moved->textValue1 - moved->rect.x0, offset.x);
+    EXPECT_EQ(moved->textValue2 - moved->rect.top, offset.y);
+    const RectL place = moved->rect;
+    ClickAt(GlyphOf(moved));
+    ASSERT_TRUE(Tool()->m_editing);
+    HeadlessPress(VK_END);
+    Pump();
+    Type(" ");
+    ClickAt({70, 5});
+    EXPECT_TRUE(RectEqual(&Objects().back()->rect, &place));
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    while (doc_->Undo() == 1) {
+    }
+  }
+  SetUndoDepth(depth);
 }
 
 int g_answer = IDYES;
