@@ -176,6 +176,12 @@ void TextBlockClear(TextEditBuffer* b) {
   if (b->chars) b->chars[0] = 0;
 }
 
+void TextBlockSetSpacings(TextEditBuffer* b, int32_t charSpacing, int32_t lineSpacing) {
+  b->charSpacing = std::clamp(charSpacing, TEXT_CHAR_SPACING_MIN, TEXT_CHAR_SPACING_MAX);
+  b->lineSpacing =
+      lineSpacing ? std::clamp(lineSpacing, TEXT_LINE_SPACING_MIN, TEXT_LINE_SPACING_MAX) : 100;
+}
+
 void TextBlockFree(TextEditBuffer* b) {
   MemFree(b->chars);
   b->chars = nullptr;

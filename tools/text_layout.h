@@ -20,6 +20,10 @@ struct ObjectNode;
 
 inline constexpr int TEXT_MAX_CHARS = 1000;
 inline constexpr uint16_t TEXT_LINE_BREAK = 13;
+// What the text settings offer: point sizes, and spacings in percent.
+inline constexpr int TEXT_POINTS_MIN = 4, TEXT_POINTS_MAX = 1024;
+inline constexpr int TEXT_CHAR_SPACING_MIN = -10, TEXT_CHAR_SPACING_MAX = 500;
+inline constexpr int TEXT_LINE_SPACING_MIN = 50, TEXT_LINE_SPACING_MAX = 500;
 
 // One line of a measured block: its characters first..end (the break or the count), the sum
 // of its advances as drawn, and the pen x of its first character from the frame's left.
@@ -93,6 +97,8 @@ int TextBlockReserve(TextEditBuffer* block, int32_t bytes);
 void TextBlockFree(TextEditBuffer* block);
 // Empties the block, keeping its storage.
 void TextBlockClear(TextEditBuffer* block);
+// Gives the block the spacings held to what the settings offer (a line spacing of 0 is 100).
+void TextBlockSetSpacings(TextEditBuffer* block, int32_t charSpacing, int32_t lineSpacing);
 // Inserts the codes at the caret, cut to TEXT_MAX_CHARS, and moves the caret past them: the
 // number inserted, -1 when out of memory.
 int TextBlockInsert(TextEditBuffer* block, const uint16_t* codes, int n);

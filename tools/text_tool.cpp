@@ -46,7 +46,6 @@ constexpr int BLOCK_BYTES = 256;
 constexpr int GRAB_BAND = 7;
 constexpr UINT STR_TEXT_TOO_LONG = 1327;
 constexpr UINT STR_TEXT_OBJECT_CHANGED = 1317;
-constexpr int MIN_POINTS = 4, MAX_POINTS = 1024;
 constexpr int BOLD = 700, REGULAR = 400;
 constexpr UINT STR_TEXT_FINISH = 296;
 constexpr UINT STR_PREFS_SECTION = 2604;
@@ -68,6 +67,9 @@ int ValidAlign(int align) {
 }
 
 void WarnTooLong() { FrameWarning(ResLoadString(STR_TEXT_TOO_LONG)); }
+
+// Ctrl with a letter, Tab and Delete send codes no font draws: they are not text.
+bool IsControlCode(uint16_t code) { return code < 32 || code == 127; }
 
 }  // namespace
 
@@ -99,11 +101,10 @@ void CTextTool::LoadSettings() {
   const ToolState* s = m_toolState;
   if (!s) return;
   m_font = s->textFont;
-  m_pointSize = s->textSize > 0 ? s->textSize : 12;
+  m_pointSize = s->textSize > 0 ? std::clamp(s->textSize, TEXT_POINTS_MIN, TEXT_POINTS_MAX) : 12;
   m_antiAlias = ToolStateGetAntiAlias(s);
   m_block.align = s->textAlign ? s->textAlign : TEXT_ALIGN_LEFT;
-  m_block.charSpacing = s->textCharSpacing;
-  m_block.lineSpacing = s->textLineSpacing ? s->textLineSpacing : 100;
+  TextBlockSetSpacings(&m_block, s->textCharSpacing, s->textLineSpacing);
   UpdateFontHeight();
 }
 
@@ -302,13 +303,12 @@ int CTextTool::TextLoadObject(ObjectNode* node) {
   }
   TextBlockInsert(&block, node->textCodes, count);
   block.align = ValidAlign(style.align);
-  block.charSpacing = style.charSpacing;
-  block.lineSpacing = style.lineSpacing ? style.lineSpacing : 100;
+  TextBlockSetSpacings(&block, style.charSpacing, style.lineSpacing);
   TextBlockFree(&m_block);
   m_block = block;
   m_font = style.font;
   m_family = style.family;
-  m_pointSize = std::clamp(int(style.pointSize), MIN_POINTS, MAX_POINTS);
+  m_pointSize = std::clamp(int(style.pointSize), TEXT_POINTS_MIN, TEXT_POINTS_MAX);
 
   s->textSize = m_pointSize;
   s->textFont.lfWeight = m_font.lfWeight >= BOLD ? BOLD : REGULAR;
@@ -407,6 +407,12 @@ void CTextTool::TextInsertString(const uint16_t* codes, int count) {
   }
 }
 
+int CTextTool::InsertText(const uint16_t* codes, int count) {
+  if (!m_editing) return 0;
+  TextInsertString(codes, count);
+  return 1;
+}
+
 void CTextTool::OnCharacter(UINT byte, UINT, UINT) {
   if (!m_editing || !m_view) return;
   uint16_t code = 0;
@@ -422,6 +428,7 @@ void CTextTool::OnCharacter(UINT byte, UINT, UINT) {
       TextBlockClear(&m_block);
       break;
     default: {
+      if (code != 13 && IsControlCode(code)) return;
       if (code == 13) InvalidateFrame(12, 6);
       if (m_block.count + 1 > TEXT_MAX_CHARS) {
         WarnTooLong();

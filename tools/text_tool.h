@@ -1,10 +1,10 @@
 // The text tool (34524): a click places a text block, typed characters go into it at a caret
 // drawn in the view, the arrows, Home, End, Backspace, Delete and Enter edit it and Esc empties
-// it; a click elsewhere, another tool or the finish question commits the block as a command
-// that makes a new object of the paint colour through the glyphs' coverage, and a click on a
-// text object opens it again with its own font and spacings: the object stays out of the
-// document until the block is committed in its place or closed without commit, which puts it
-// back. GUI thread only.
+// it, and Paste types the clipboard's text into it; a click elsewhere, another tool or the
+// finish question commits the block as a command that makes a new object of the paint colour
+// through the glyphs' coverage, and a click on a text object opens it again with its own font
+// and spacings: the object stays out of the document until the block is committed in its place
+// or closed without commit, which puts it back. GUI thread only.
 #pragma once
 #include "tools/text_layout.h"
 #include "tools/tool_base.h"
@@ -39,6 +39,7 @@ class CTextTool : public CToolBase {
 
   // Inserts codes at the caret of the open block, cut to the block's limit.
   void TextInsertString(const uint16_t* codes, int count);
+  int InsertText(const uint16_t* codes, int count) override;
   // Renders the open block as a new object through the tool's command.
   void TextCommit();
   // Takes a text object's characters and style into the block and takes the object out of the

@@ -18,6 +18,7 @@
 #include "document/doc_report.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
+#include "document/object_node.h"
 #include "document/outlines.h"
 #include "document/selection.h"
 #include "foundation/units.h"
@@ -89,8 +90,7 @@ int32_t PointY(int mode, const RectL& b, int32_t target) {
 void MoveGroup(DocRecord* record, const Group& g, int32_t dx, int32_t dy) {
   if (dx == 0 && dy == 0) return;
   for (ObjectNode* n = g.first;; n = n->next) {
-    RectOffset(&n->rect, dx, dy);
-    RectOffset(&n->box, dx, dy);
+    NodeMoveBy(n, dx, dy);
     DocAttachMask(record, n);
     if (n == g.last) return;
   }

@@ -87,6 +87,12 @@ class CCommandTool : public CFwObject {
     (void)text, (void)anchor, (void)rect;
     return 0;
   }
+  // The text tool takes codes into its open text at the caret: 1 when it has an open text; 0
+  // for the other tools.
+  virtual int InsertText(const uint16_t* codes, int count) {
+    (void)codes, (void)count;
+    return 0;
+  }
   // The path stamp tool's figure: the stroke of its inner tool it stamps copies of; null for
   // the other tools and while it has none.
   virtual CStrokeCommand* GetFigure() { return nullptr; }

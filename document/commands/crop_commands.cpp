@@ -101,7 +101,7 @@ bool CCropCommand::TransformNode(ObjectNode** out, ObjectNode* node) {
       // A hidden or locked object stays so, as the other transforms of the image keep it.
       copy->editable = node->editable;
       copy->visible = node->visible;
-      RectOffset(&copy->rect, crop.placeX, crop.placeY);
+      NodeMoveBy(copy, crop.placeX, crop.placeY);
       copy->box = copy->rect;
       if (boxCopy) NodeComputeBox(copy, crop.width, crop.height);
       *out = copy;

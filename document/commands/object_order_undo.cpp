@@ -9,6 +9,7 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/object_list.h"
+#include "document/object_node.h"
 #include "document/selection.h"
 
 IMPLEMENT_DYNAMIC(CObjectOrderUndo, CUndoRecord)
@@ -91,8 +92,11 @@ bool CObjectRectUndo::Restore(int fromState) {
     ObjectNode* node = DocFindNodeById(record, ids[k]);
     if (!node) continue;
     const int32_t dx = rects[k].x0 - node->rect.x0, dy = rects[k].bottom - node->rect.bottom;
-    std::swap(node->rect, rects[k]);
-    RectOffset(&node->box, dx, dy);
+    const RectL kept = rects[k];
+    rects[k] = node->rect;
+    // The box and a text's anchor go with the corner.
+    NodeMoveBy(node, dx, dy);
+    node->rect = kept;
     DocAttachMask(record, node);
   }
   RectL area = bounds;

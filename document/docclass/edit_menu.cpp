@@ -1,7 +1,9 @@
 // The Edit menu's clipboard items: Cut, Copy, Paste, Paste as Object and Paste Into.
 #include <new>
+#include <vector>
 
 #include "document/commands/clipboard_commands.h"
+#include "document/commands/command_tool.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/object_command.h"
 #include "document/commands/object_list_commands.h"
@@ -10,8 +12,11 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/menu_command.h"
+#include "document/docclass/shell_hooks.h"
 #include "document/tool_ids.h"
 #include "document/transfer/clip_owner.h"
+#include "document/transfer/clip_reader.h"
+#include "document/transfer/paste_text.h"
 #include "framework/wnd/cmd_ui.h"
 #include "platform/user/position.h"
 #include "raster/view_map.h"
@@ -55,6 +60,18 @@ void CImageDocument::OnEditCopy() {
 
 namespace {
 
+// With a text open in the text tool, Paste types the clipboard's text into it at the caret
+// rather than ending it: true when the tool took the text.
+bool PasteIntoOpenText() {
+  CCommandTool* tool =
+      DocHooksOf().currentToolId() == TOOL_TEXT ? ShellHooksOf().currentTool() : nullptr;
+  if (!tool) return false;
+  CClipReader clip;
+  const std::vector<uint16_t> codes =
+      clip.IsOpen() ? PasteTextCodes(ReadClipboardText(clip, 0)) : std::vector<uint16_t>();
+  return !codes.empty() && tool->InsertText(codes.data(), int(codes.size()));
+}
+
 // The paste command gets the document's copy origin and the view's centre.
 template <class Command>
 void RunPaste(CImageDocument* doc, Command* command) {
@@ -71,7 +88,7 @@ void RunPaste(CImageDocument* doc, Command* command) {
 }  // namespace
 
 void CImageDocument::OnEditPaste() {
-  if (record) RunPaste(this, new (std::nothrow) CPasteCommand(this));
+  if (record && !PasteIntoOpenText()) RunPaste(this, new (std::nothrow) CPasteCommand(this));
 }
 
 void CImageDocument::OnEditPasteObject() {

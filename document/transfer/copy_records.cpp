@@ -63,9 +63,9 @@ int FinishCopy(DocRecord* copy, const DocRecord* source) {
   return 1;
 }
 
-// Moves the node by (dx, dy), its box following its rect, and appends it.
+// Moves the node by (dx, dy), its box and a text's anchor following its rect, and appends it.
 void AppendMoved(DocRecord* copy, ObjectNode* node, int32_t dx, int32_t dy) {
-  RectOffset(&node->rect, dx, dy);
+  NodeMoveBy(node, dx, dy);
   node->box = node->rect;
   DocAppendObject(copy, node);
 }

@@ -89,13 +89,18 @@ std::vector<uint16_t> ReadClipboardText(const IDataObject& clip, int warn) {
   return TextCodesFromUtf8(text.c_str());
 }
 
-int TextBlockFromCodes(const std::vector<uint16_t>& codes, const ToolState* state,
-                       TextEditBuffer* block) {
+std::vector<uint16_t> PasteTextCodes(const std::vector<uint16_t>& codes) {
   std::vector<uint16_t> kept;
   for (const uint16_t c : codes) {
     if (kept.size() == size_t(TEXT_MAX_CHARS)) break;
     if (c != LINE_FEED) kept.push_back(c);
   }
+  return kept;
+}
+
+int TextBlockFromCodes(const std::vector<uint16_t>& codes, const ToolState* state,
+                       TextEditBuffer* block) {
+  const std::vector<uint16_t> kept = PasteTextCodes(codes);
   if (kept.empty()) return 0;
   if (!TextBlockReserve(block, int32_t(kept.size()) * 2 + 2)) return 0;
   TextBlockInsert(block, kept.data(), int(kept.size()));

@@ -17,9 +17,12 @@ struct ToolState;
 // `warn` is set. Empty when there is no text.
 std::vector<uint16_t> ReadClipboardText(const IDataObject& clip, int warn);
 
-// Fills an empty block with the codes, every line feed dropped (a carriage return and line
-// feed pair breaks the line once), at most 1000 of them, aligned as the settings say, without
-// extra spacing. 0 when no code is left or out of memory (reported).
+// The codes as a text takes them: every line feed dropped (a carriage return and line feed
+// pair breaks the line once), at most 1000 of them.
+std::vector<uint16_t> PasteTextCodes(const std::vector<uint16_t>& codes);
+
+// Fills an empty block with the codes as a text takes them, aligned as the settings say,
+// without extra spacing. 0 when no code is left or out of memory (reported).
 int TextBlockFromCodes(const std::vector<uint16_t>& codes, const ToolState* state,
                        TextEditBuffer* block);
 

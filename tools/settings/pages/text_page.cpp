@@ -75,8 +75,10 @@ void AttachTips(HWND page) {
 void Init(HWND page, ToolState* state) {
   FontFillFaceList(GetDlgItem(page, PAGE_FONT_FACE), 1);
   FontFillSizeList(GetDlgItem(page, PAGE_FONT_SIZE), 1);
-  ToolPageField(page, PAGE_CHAR_SPACING, -10, 500, state->textCharSpacing, 3, 1);
-  ToolPageField(page, PAGE_LINE_SPACING, 50, 500, state->textLineSpacing, 3, 1);
+  ToolPageField(page, PAGE_CHAR_SPACING, TEXT_CHAR_SPACING_MIN, TEXT_CHAR_SPACING_MAX,
+                state->textCharSpacing, 3, 1);
+  ToolPageField(page, PAGE_LINE_SPACING, TEXT_LINE_SPACING_MIN, TEXT_LINE_SPACING_MAX,
+                state->textLineSpacing, 3, 1);
   AttachTips(page);
 }
 

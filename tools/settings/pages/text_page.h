@@ -2,6 +2,7 @@
 // and alignment buttons, the character and line spacing, and anti-aliasing. GUI thread only.
 #pragma once
 #include "platform/base/types.h"
+#include "tools/text_layout.h"
 
 inline constexpr UINT PAGE_TEXT = 12082;
 inline constexpr int PAGE_FONT_FACE = 387, PAGE_FONT_SIZE = 389, PAGE_TEXT_SAMPLE = 220,
@@ -15,7 +16,7 @@ inline constexpr UINT STR_TEXT_SAMPLE = 4325, STR_TEXT_TIP_FIRST = 6730;
 // side in one bitmap.
 inline constexpr UINT GLYPHS_TEXT_STYLES = 600;
 inline constexpr int TEXT_STYLE_GLYPH = 21;
-inline constexpr int FONT_SIZE_MIN = 4, FONT_SIZE_MAX = 1024;
+inline constexpr int FONT_SIZE_MIN = TEXT_POINTS_MIN, FONT_SIZE_MAX = TEXT_POINTS_MAX;
 
 struct ToolState;
 

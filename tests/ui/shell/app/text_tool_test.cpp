@@ -13,6 +13,8 @@
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
 #include "document/commands/command_strings.h"
+#include "document/commands/align_command.h"
+#include "document/commands/crop_commands.h"
 #include "document/interaction/marquee.h"
 #include "document/commands/text_tool_command.h"
 #include "document/commands/undo_settings.h"
@@ -24,6 +26,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/rect.h"
 #include "raster/image.h"
+#include "tests/platform/user/clipboard_offer.h"
 #include "tests/ui/shell/app/mask_tools_fixture.h"
 #include "tools/text_layout.h"
 #include "tools/text_tool.h"
@@ -581,6 +584,20 @@ TEST_F(TextTool, AccentedLettersTypedIntoTheViewBecomeTheirCharacters) {
   ExpectOneTextObject("Caf\xC3\xA9 \xC3\xBC", 0);
 }
 
+// Ctrl with a letter or Tab sends a control code: none of them is text, which would show as a
+// missing-glyph box; Backspace, Enter and Esc keep their edits.
+TEST_F(TextTool, ControlCodesAreNotTypedIntoTheText) {
+  ClickAt(kAnchor);
+  for (const WPARAM code : {WPARAM('a'), WPARAM(2), WPARAM(9), WPARAM(26), WPARAM(31),
+                            WPARAM(127), WPARAM('b'), WPARAM(13), WPARAM('c'), WPARAM('x'),
+                            WPARAM(8)})
+    ::SendMessageA(view_->m_hWnd, WM_CHAR, code, 0);
+  CTextTool* tool = Tool();
+  EXPECT_EQ(TextCodesToUtf8(tool->m_block.chars, tool->m_block.count), "ab\rc");
+  ::SendMessageA(view_->m_hWnd, WM_CHAR, 27, 0);
+  EXPECT_EQ(tool->m_block.count, 0);
+}
+
 // A click on a text object takes it back into the block with its own settings and out of the
 // document; committing puts the edited object in its place in one step, which undo takes back
 // to the old object even when the undo list holds one step.
@@ -611,6 +628,140 @@ TEST_F(TextTool, ClickingATextObjectReopensItWithItsOwnSettings) {
   EXPECT_EQ(std::string(Objects()[0]->name), "Limn");
   ASSERT_EQ(doc_->Redo(), 1);
   ExpectOneTextObject("Limns", 0);
+  SetUndoDepth(depth);
+}
+
+// A text object's style comes from files and a script's settings from their text: a point size
+// and spacings past what the settings page offers are held to its ranges, so that the layout's
+// sums stay in range and the frame stays a frame.
+TEST_F(TextTool, StylesFromFilesAndScriptsAreHeldToThePagesRanges) {
+  ObjectNode* node = CommitLimn();
+  ASSERT_NE(node, nullptr);
+  auto* style = static_cast<TextObjectRec*>(node->textStyle);
+  style->pointSize = 5000;
+  style->charSpacing = INT32_MIN;
+  style->lineSpacing = INT32_MAX;
+  node->textFlag = 0;
+  ClickAt(GlyphOf(node));
+  CTextTool* tool = Tool();
+  ASSERT_TRUE(tool->m_editing);
+  EXPECT_EQ(tool->m_pointSize, 1024);
+  EXPECT_EQ(tool->m_block.charSpacing, -10);
+  EXPECT_EQ(tool->m_block.lineSpacing, 500);
+  EXPECT_EQ(GetToolState()->textCharSpacing, -10);
+  EXPECT_EQ(GetToolState()->textLineSpacing, 500);
+  HeadlessPress(VK_END);
+  Type("\rs");
+  EXPECT_GT(tool->m_block.frame.right, tool->m_block.frame.left);
+  EXPECT_GT(tool->m_block.frame.bottom, tool->m_block.frame.top);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  ClickAt({80, 10});
+
+  ToolState* s = GetToolState();
+  s->textSize = 100000;
+  s->textCharSpacing = INT32_MAX;
+  s->textLineSpacing = 10;
+  RefreshCurrentTool();
+  EXPECT_EQ(tool->m_pointSize, 1024);
+  EXPECT_EQ(tool->m_block.charSpacing, 500);
+  EXPECT_EQ(tool->m_block.lineSpacing, 50);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+}
+
+// Paste while a text is open puts the clipboard's text into it at the caret, a carriage return
+// and line feed breaking the line once; nothing is committed or asked, and Paste with no text
+// open still pastes a text object.
+TEST_F(TextTool, PasteIntoAnOpenTextTypesTheClipboardsText) {
+  const ToolShellHooks app = ToolShell();
+  ToolShellHooks hooks = app;
+  static int asked = 0;
+  hooks.askAgainYesNo = hooks.askAgainYesNoCancel = [](const char*, UINT, const char*,
+                                                       const char*) { return ++asked, IDYES; };
+  ToolShellSetHooks(&hooks);
+  const std::string pasted = "\xC3\xA9t\xC3\xA9\r\nmi";
+  ClipboardOffer(CF_TEXT, std::vector<uint8_t>(pasted.c_str(), pasted.c_str() + pasted.size() + 1));
+  ClickAt(kAnchor);
+  Type("Lx");
+  Key(VK_LEFT, true);
+  Key(VK_LEFT, false);
+  doc_->OnEditPaste();
+  Pump();
+  CTextTool* tool = Tool();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(Objects().empty());
+  ASSERT_TRUE(tool->m_editing);
+  EXPECT_EQ(TextCodesToUtf8(tool->m_block.chars, tool->m_block.count),
+            "L\xC3\xA9t\xC3\xA9\rmix");
+  EXPECT_EQ(tool->m_block.caret, 7);
+  Key(VK_ESCAPE, true);
+  Key(VK_ESCAPE, false);
+  Select(TOOL_ELLIPSE);
+  doc_->OnEditPaste();
+  Pump();
+  EXPECT_EQ(Objects().size(), 1u);
+  ToolShellSetHooks(&app);
+}
+
+// Whatever moves a text object moves its anchor with it: opened again and committed, the text
+// stands where it stood.
+TEST_F(TextTool, AMovedTextObjectOpensWhereItStands) {
+  struct Case {
+    const char* how;
+    std::function<void()> move;
+  };
+  const Case cases[] = {
+      {"a crop",
+       [this] {
+         ASSERT_EQ((new CCropToolCommand(doc_, RectL{10, 90, 89, 20}))->Run(RUN_COMMIT), 1);
+       }},
+      {"align to the image's left",
+       [this] {
+         ASSERT_EQ((new CAlignCommand(doc_, ALIGN_LEFT | ALIGN_IMAGE))->Run(RUN_COMMIT), 1);
+       }},
+      {"copy and paste",
+       [this] {
+         Select(TOOL_OBJECT_PICK);
+         doc_->OnEditCopy();
+         doc_->OnEditPaste();
+         Select(TOOL_TEXT);
+         Settings(0);
+       }},
+  };
+  const int32_t depth = g_undoDepth;
+  SetUndoDepth(8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ASSERT_NE(CommitLimn(), nullptr);
+    const ObjectNode* typed = Objects()[0];
+    const POINT offset = {typed->textValue1 - typed->rect.x0, typed->textValue2 - typed->rect.top};
+    c.move();
+    while (doc_->IsBusy()) AppPumpMessage();
+    Pump();
+    // Undone and redone, the anchor keeps to its object.
+    for (int step = 0; step < 2; ++step) {
+      const ObjectNode* n = Objects().back();
+      EXPECT_EQ(n->textValue1 - n->rect.x0, offset.x) << step;
+      EXPECT_EQ(n->textValue2 - n->rect.top, offset.y) << step;
+      ASSERT_EQ(step ? doc_->Redo() : doc_->Undo(), 1);
+    }
+    const ObjectNode* moved = Objects().back();
+    EXPECT_EQ(moved->textValue1 - moved->rect.x0, offset.x);
+    EXPECT_EQ(moved->textValue2 - moved->rect.top, offset.y);
+    const RectL place = moved->rect;
+    ClickAt(GlyphOf(moved));
+    ASSERT_TRUE(Tool()->m_editing);
+    HeadlessPress(VK_END);
+    Pump();
+    Type(" ");
+    ClickAt({70, 5});
+    EXPECT_TRUE(RectEqual(&Objects().back()->rect, &place));
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    while (doc_->Undo() == 1) {
+    }
+  }
   SetUndoDepth(depth);
 }
 
