@@ -298,6 +298,15 @@ void X11Backend::Key(X11Surface* s, XKeyEvent& k, std::vector<BackendEvent>* out
   const UINT vk = X11KeyToVk(unshifted, typed, &extended);
   if (text.size() == 1 && (text[0] == 0x7F || (vk == VK_DELETE && text[0] < 0x20)))
     text.clear();  // the Delete key types no character
+  // Ctrl without Alt or the third-level shift types the window layer's control codes: those of
+  // the letters, Enter, Tab, Backspace and Esc, and nothing with a digit or a sign (the
+  // display's text of Ctrl with 1 is "1").
+  if (press && vk && vk != VK_PACKET && (k.state & ControlMask) &&
+      !(k.state & (Mod1Mask | Mod5Mask))) {
+    const BYTE c =
+        KeymapCharOf(vk, (k.state & ShiftMask) != 0, true, (k.state & LockMask) != 0);
+    text = c ? std::string(1, (char)c) : std::string();
+  }
   if (vk == 0 && text.empty()) return;
 
   // The text goes with the key in pieces of whole characters that fit an event; what does

@@ -119,6 +119,13 @@ TEST_F(X11Edit, KeysReachASubclassedEditDownThenCharThenUp) {
   ExpectDownThenCharThenUp('5');
 }
 
+// Ctrl with a letter types its control code, with a digit nothing.
+TEST_F(X11Edit, CtrlWithALetterTypesItsControlCodeAndWithADigitNothing) {
+  EXPECT_EQ(RunTool({"xdotool", "key", "ctrl+b", "ctrl+1", "ctrl+shift+2", "7"}), 0);
+  ASSERT_TRUE(PumpUntil([this] { return !Chars().empty() && Chars().back() == '7'; }));
+  EXPECT_EQ(Chars(), (std::vector<uint8_t>{0x02, '7'}));
+}
+
 // Characters the keyboard lacks, typed through spare keys mapped to them.
 TEST_F(X11Edit, TypedAccentAndHanArriveAsTheirUtf8Bytes) {
   EXPECT_TRUE(TypeText("\xC3\xA9"));
