@@ -3,6 +3,8 @@
 // object made and moved, a paste and a delete. Each step's document is kept; undone step by
 // step the document comes back to each of them, byte for byte, and redone it goes forward the
 // same way, with the Edit menu naming each step.
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -100,10 +102,11 @@ class UndoSession : public MenuSweepTest {
       EXPECT_NE(kept_.back().look, kept_[kept_.size() - 2].look) << name << " changed nothing";
   }
 
-  // From the last kept step Undo to the first and Redo to the last again: the document comes
-  // back to each kept step, byte for byte, and the Edit menu names the step it undoes, with
-  // Undo greyed at the first step and Redo at the last.
-  void Walk(CImageDocument* doc) {
+  // From the last kept step Undo to the first and Redo to step `redoneTo` (the last by default)
+  // again: the document comes back to each kept step, byte for byte, and the Edit menu names the
+  // step it undoes, with Undo greyed at the first step and Redo at `redoneTo`.
+  void Walk(CImageDocument* doc, size_t redoneTo = SIZE_MAX) {
+    redoneTo = std::min(redoneTo, kept_.size() - 1);
     for (size_t i = kept_.size() - 1; i > 0; --i) {
       EXPECT_EQ(UpdatedState(UNDO).text, kept_[i].undoText) << "before undoing " << kept_[i].name;
       EXPECT_EQ(EnabledState(UNDO), 1) << kept_[i].name;
@@ -111,13 +114,13 @@ class UndoSession : public MenuSweepTest {
       EXPECT_EQ(WholeLook(doc->record), kept_[i - 1].look) << "undoing " << kept_[i].name;
     }
     EXPECT_EQ(EnabledState(UNDO), 0) << "at the first step";
-    for (size_t i = 1; i < kept_.size(); ++i) {
+    for (size_t i = 1; i <= redoneTo; ++i) {
       EXPECT_EQ(EnabledState(REDO), 1) << kept_[i].name;
       Command(REDO);
       EXPECT_EQ(WholeLook(doc->record), kept_[i].look) << "redoing " << kept_[i].name;
       EXPECT_EQ(UpdatedState(UNDO).text, kept_[i].undoText) << "after redoing " << kept_[i].name;
     }
-    EXPECT_EQ(EnabledState(REDO), 0) << "at the last step";
+    EXPECT_EQ(EnabledState(REDO), 0) << "at " << kept_[redoneTo].name;
   }
 
   int32_t depth_ = 1;
@@ -238,6 +241,55 @@ TEST_F(UndoSession, StepsUndoPastARevertAndASave) {
   Step("revert");
   EXPECT_EQ(kept_.back().look, kept_[2].look) << "reverted to the saved file";
   Walk(doc);
+  Close(doc);
+}
+
+// A paste into the mask cut away leaves nothing to cancel: Delete then clears the masked area as
+// a step of its own, and the steps before it stay within reach. The cut of the floating object
+// undoes once: from there only the steps before it redo.
+TEST_F(UndoSession, DeleteAfterAPasteIntoWasCutClearsTheMaskedArea) {
+  CImageDocument* doc = Open(0);
+  ASSERT_NE(doc, nullptr);
+  Step("start");
+  Tool(34502);  // Rectangle mask
+  Drag({20, 15}, {60, 50});
+  Step("mask");
+  Command(0xE122);  // Copy
+  Tool(34502);
+  Drag({5, 5}, {15, 15});
+  Step("second mask");
+  Command(34802);  // Paste Into
+  Step("paste into");
+  Command(57635);  // Cut
+  Step("cut");
+  Tool(34502);
+  Drag({50, 40}, {70, 60});
+  Step("third mask");
+  Command(33057);  // Delete
+  Step("delete");
+  Walk(doc, 3);
+  Close(doc);
+}
+
+// A floating object cut undoes once, and what was done after the cut, undone before it, is not
+// redone over the floating object that came back.
+TEST_F(UndoSession, NothingDoneAfterACutOfAFloatingObjectRedoesOnceTheCutIsUndone) {
+  CImageDocument* doc = Open(0);
+  ASSERT_NE(doc, nullptr);
+  Step("start");
+  Tool(34502);  // Rectangle mask
+  Drag({20, 15}, {60, 50});
+  Step("mask");
+  Drag({30, 30}, {45, 40});  // dragged from inside the mask
+  Step("floated");
+  Command(57635);  // Cut
+  Step("cut");
+  Tool(34502);
+  Drag({50, 40}, {70, 60});
+  Step("second mask");
+  Command(34441);  // Mirror
+  Step("mirror");
+  Walk(doc, 2);
   Close(doc);
 }
 
