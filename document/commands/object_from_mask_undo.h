@@ -41,10 +41,10 @@ class CObjectFromMaskUndo : public CMaskUndo {
   std::string floatingName;
   RectL floatingBox = {0, 0, -1, 0};
   int32_t floatingSelected = 0;
+  // The selection and editable objects of the other side: the new object took both.
+  std::vector<NodeFlagEntry> flags;
 
  private:
   // The object takes the fields of the other side, which are kept in their place.
   void SwapFloatingFields();
-  // The selection and editable objects of the other side: the new object took both.
-  std::vector<NodeFlagEntry> flags;
 };
