@@ -13,6 +13,7 @@
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "document/selection.h"
+#include "raster/image.h"
 
 IMPLEMENT_DYNAMIC(CObjectFromMaskUndo, CMaskUndo)
 
@@ -26,7 +27,13 @@ CObjectFromMaskUndo::~CObjectFromMaskUndo() {
 
 bool CObjectFromMaskUndo::Save() {
   DocRecord* record = document->record;
-  if (keepArea && record->mask && !RectIsEmpty(&record->maskBounds)) {
+  if (const ObjectNode* floating = record->floating) {
+    fromFloating = 1;
+    floatingName = floating->name;
+    floatingBox = floating->box;
+    floatingSelected = floating->selected;
+  }
+  if (keepArea && !fromFloating && record->mask && !RectIsEmpty(&record->maskBounds)) {
     areaUndo = new (std::nothrow)
         CRectUndo(document, description, descriptionId, record->maskBounds,
                   UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK, nullptr, nullptr);
@@ -45,6 +52,14 @@ void CObjectFromMaskUndo::SetNode(ObjectNode* made) {
   nodeId = made ? made->id : 0;
 }
 
+void CObjectFromMaskUndo::SwapFloatingFields() {
+  std::swap(node->box, floatingBox);
+  std::swap(node->selected, floatingSelected);
+  const std::string other = node->name;
+  NodeSetName(node, floatingName.c_str());
+  floatingName = other;
+}
+
 bool CObjectFromMaskUndo::Restore(int fromState) {
   if (fromState == 0 || !node) return false;
   DocRecord* record = document->record;
@@ -52,11 +67,18 @@ bool CObjectFromMaskUndo::Restore(int fromState) {
   std::vector<NodeFlagEntry> present = NodeFlagsOf(record);
   if (fromState == UNDO_STATE_DONE) {
     node = DocFindNodeById(record, nodeId);
-    if (!node) return false;
+    if (!node || (fromFloating && record->floating)) return false;
     ok = CMaskUndo::Restore(fromState);
     RectL area = node->rect;
     DocUnlinkObject(record, node);
-    nodeOwned = 1;
+    if (fromFloating) {
+      // It floats again as it did, with no mask of the document on its pixels.
+      ImgSetMask(nullptr, nullptr, node->bitmap, nullptr, nullptr);
+      SwapFloatingFields();
+      record->floating = node;
+    } else {
+      nodeOwned = 1;
+    }
     RectL objectArea;
     if (DocObjectModeDirtyRect(&objectArea, record)) RectUnion(&area, &area, &objectArea);
     NodeFlagsApply(record, flags, &area);
@@ -64,6 +86,11 @@ bool CObjectFromMaskUndo::Restore(int fromState) {
     if (areaUndo) ok = areaUndo->Restore(fromState) && ok;
     ObjectsRedraw(document, area);
   } else {
+    if (fromFloating) {
+      if (record->floating != node) return false;
+      record->floating = nullptr;
+      SwapFloatingFields();
+    }
     if (areaUndo) ok = areaUndo->Restore(fromState);
     ok = CMaskUndo::Restore(fromState) && ok;
     DocAppendObject(record, node);

@@ -1,7 +1,9 @@
-// The undo record of an object made from the masked area: the mask as it was, the area's pixels
-// when the command cleared them, and the new object, which the record holds while undone.
-// GUI thread only.
+// The undo record of an object made from the masked area or from the floating object: the mask
+// as it was, the area's pixels when the command cleared them, and the new object, which the
+// record holds while undone (one that floated floats again, under its old name). GUI thread
+// only.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "document/commands/mask_undo.h"
@@ -19,6 +21,7 @@ class CObjectFromMaskUndo : public CMaskUndo {
   ~CObjectFromMaskUndo() override;
 
   // The area (with capture flags 3) when it is kept, then the mask; false when memory runs out.
+  // With a floating object the object is that one, and no area is kept.
   bool Save() override;
   // Undo: the mask back, the object out of the list, then the area back; redo the other way
   // round. False without object, or when the mask or the area cannot be exchanged.
@@ -33,6 +36,15 @@ class CObjectFromMaskUndo : public CMaskUndo {
   int32_t keepArea;
   CRectUndo* areaUndo = nullptr;
   int32_t nodeOwned = 0;
+  // The object floated before the command: its name, box and selected flag on the other side.
+  int32_t fromFloating = 0;
+  std::string floatingName;
+  RectL floatingBox = {0, 0, -1, 0};
+  int32_t floatingSelected = 0;
   // The selection and editable objects of the other side: the new object took both.
   std::vector<NodeFlagEntry> flags;
+
+ private:
+  // The object takes the fields of the other side, which are kept in their place.
+  void SwapFloatingFields();
 };

@@ -76,7 +76,7 @@ int CFloatToObjectCommand::Do() {
   DocRecord* record = document->record;
   if (RectIsEmpty(&record->maskBounds)) return 1;
   CObjectFromMaskUndo* undo = nullptr;
-  if (!record->floating && ReleaseUndo()) {
+  if (ReleaseUndo()) {
     undo = new (std::nothrow)
         CObjectFromMaskUndo(document, nullptr, OBJ_STR_FLOAT_TO_OBJECT, copyMode ? 0 : 1);
     undoRecord = undo;

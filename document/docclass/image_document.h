@@ -75,9 +75,11 @@ class CImageDocument : public CDocument {
   void PushRedo(CCommand* command);
   // Toggles the head's main record, then its merge record, and moves it to the redo list: 1.
   // 0, nothing changed, without a head or without main record; 0, the entry reported and
-  // deleted, when a toggle fails.
+  // deleted, when a toggle fails. An entry that goes (also one that undoes once by design)
+  // takes the redo list with it: what was done after it cannot be redone without it.
   int Undo();
-  // The same from the redo list, the merge record first.
+  // The same from the redo list, the merge record first; a failed entry goes with the rest of
+  // the list.
   int Redo();
   // With `keepEntries` every undo entry only loses its main record (the kept command is
   // forgotten when it is one of them); without, every entry and the kept command are deleted.

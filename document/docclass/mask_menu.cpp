@@ -250,7 +250,9 @@ void CImageDocument::OnEditDelete() {
   CCommand* command;
   if (DocHooksOf().currentToolId() == TOOL_MASK_PICK && record->mask) {
     command = new (std::nothrow) CMaskRemoveCommand(this, view);
-  } else if (pendingPaste) {
+  } else if (CCancelPasteCommand::CanRun(this)) {
+    // A pending paste whose floating object went (a cut) has nothing left to cancel: Delete
+    // clears the area instead of leaving a step that undoes nothing.
     command = new (std::nothrow) CCancelPasteCommand(this);
   } else if (record->floating) {
     command = new (std::nothrow) CDeleteFloatingCommand(this);

@@ -67,6 +67,8 @@ int CImageDocument::Undo() {
     }
     undoList.RemoveHead();
     DropEntry(top);
+    // What was undone after it was done on top of it: without it nothing of that can be redone.
+    ClearRedo();
     return oneShot ? 1 : 0;
   }
   // The floating-object merge before the command is undone after it, and redone before it.
@@ -88,6 +90,7 @@ int CImageDocument::Redo() {
     UndoMessage(record, CMD_STR_TOGGLE_FAILED);
     redoList.RemoveHead();
     DropEntry(top);
+    ClearRedo();
     return 0;
   }
   redoList.RemoveHead();

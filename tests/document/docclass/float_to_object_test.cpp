@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "document/commands/image_map_command.h"
 #include "document/commands/object_geometry_commands.h"
@@ -137,7 +138,9 @@ TEST_F(FloatToObject, MakesThePickToolCurrent) {
   EXPECT_EQ(g_frameCommands, std::vector<UINT>{34501});
 }
 
-TEST_F(FloatToObject, TheFloatingObjectGetsADefaultNameAndNoUndo) {
+// The floating object becomes the object under a default name; undone it floats again under its
+// own name, and redone it is the named object again.
+TEST_F(FloatToObject, TheFloatingObjectGetsADefaultNameAndFloatsAgainWhenUndone) {
   CImageDocument* doc = Masked();
   DocRecord* record = doc->record;
   ObjectNode* floating = NodeCreateBlank(record->colorMode, 8, 8, 2834646, 2834646, nullptr);
@@ -149,11 +152,21 @@ TEST_F(FloatToObject, TheFloatingObjectGetsADefaultNameAndNoUndo) {
   ASSERT_EQ(RunMenuCommand(command, RUN_COMMIT), 1);
   ASSERT_EQ(record->floating, nullptr);
   ASSERT_EQ(record->objects->next, floating);
-  EXPECT_STRNE(floating->name, ResLoadString(267));
-  EXPECT_NE(floating->name[0], 0);
+  const std::string made = floating->name;
+  EXPECT_NE(made, ResLoadString(267));
+  EXPECT_FALSE(made.empty());
   EXPECT_TRUE(floating->selected);
-  CCommand* top = doc->GetUndoTop();
-  EXPECT_TRUE(!top || !top->undoRecord);
+  ASSERT_EQ(CUndoCommand(doc).Run(RUN_NO_PUSH), 1);
+  EXPECT_EQ(record->floating, floating);
+  EXPECT_EQ(record->objects->next, nullptr);
+  EXPECT_STREQ(floating->name, ResLoadString(267));
+  ASSERT_NE(record->mask, nullptr);
+  EXPECT_EQ(record->maskBounds, AREA);
+  ASSERT_EQ(CRedoCommand(doc).Run(RUN_NO_PUSH), 1);
+  EXPECT_EQ(record->floating, nullptr);
+  ASSERT_EQ(record->objects->next, floating);
+  EXPECT_EQ(floating->name, made);
+  EXPECT_EQ(record->mask, nullptr);
 }
 
 using NewObject = ObjectCommandTest;

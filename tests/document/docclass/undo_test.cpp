@@ -415,21 +415,29 @@ TEST_F(Undo, AReplacedKeptCommandThatNoListHoldsIsDeleted) {
   EXPECT_FALSE(Has("deleted second"));
 }
 
+// The entry goes, and with it what was undone after it: that was done on top of it.
 TEST_F(Undo, AFailingToggleIsReportedAndItsEntryDropped) {
+  SetUndoDepth(3);
   CImageDocument* doc = NewDocument();
   CStepCommand* command = RunStep(doc, "a", 9);
+  RunStep(doc, "later", 4);
+  ASSERT_EQ(doc->Undo(), 1);
   static_cast<CValueUndo*>(command->undoRecord)->fail = true;
   EXPECT_EQ(doc->Undo(), 0);
   EXPECT_TRUE(Has("deleted a"));
+  EXPECT_TRUE(Has("deleted later"));
   EXPECT_TRUE(doc->undoList.IsEmpty());
   EXPECT_TRUE(doc->redoList.IsEmpty());
   EXPECT_EQ(Shell().warnings, Strings{ResLoadString(CMD_STR_TOGGLE_FAILED)});
   // The same on the way back.
   CStepCommand* next = RunStep(doc, "b", 3);
+  RunStep(doc, "after b", 5);
+  ASSERT_EQ(doc->Undo(), 1);
   ASSERT_EQ(doc->Undo(), 1);
   static_cast<CValueUndo*>(next->undoRecord)->fail = true;
   EXPECT_EQ(doc->Redo(), 0);
   EXPECT_TRUE(Has("deleted b"));
+  EXPECT_TRUE(Has("deleted after b"));
   EXPECT_TRUE(doc->redoList.IsEmpty());
 }
 
