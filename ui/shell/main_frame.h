@@ -96,6 +96,9 @@ class CMainFrame : public CMDIFrameBase {
   void OnUpdateViewStatusBar(CCmdUI* ui);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+  // A right click on the frame's own area or a window straight on it (the workspace behind the
+  // documents, the dock sides): the status and palette bar menu.
+  void OnContextMenu(CWnd* window, CPoint point);
   void OnHelp();
   void OnCloseDocWindow();
   void OnCloseAllDocWindows();
