@@ -15,6 +15,7 @@
 #include "io/plugins/plugin_menu.h"
 #include "platform/help/help.h"
 #include "platform/profile/profile.h"
+#include "platform/user/drop_files.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
@@ -62,6 +63,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_GETMINMAXINFO()
   ON_WM_MENUSELECT()
   ON_WM_CONTEXTMENU()
+  ON_WM_DROPFILES()
   ON_COMMAND(ID_HELP, &CMainFrame::OnHelp)
   ON_COMMAND(ID_WINDOW_CLOSE_DOC, &CMainFrame::OnCloseDocWindow)
   ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAllDocWindows)
@@ -262,6 +264,16 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
 // Remembers the highlighted item for F1. System items, separators, bitmap items and a closed
 // menu prompt nothing (a closed menu keeps the item for the F1 that closed it); a pop-up
 // prompts the menus' common text.
+void CMainFrame::OnDropFiles(HDROP drop) {
+  // A dialog or a message box holds the frame: what opened now would open inside its loop and
+  // hide it behind the new document.
+  if (!IsWindowEnabled()) {
+    DragFinish(drop);
+    return;
+  }
+  CMDIFrameBase::OnDropFiles(drop);
+}
+
 void CMainFrame::OnContextMenu(CWnd* window, CPoint point) {
   CRect client;
   GetClientRect(client);
