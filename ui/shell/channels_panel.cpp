@@ -310,7 +310,12 @@ HBITMAP Thumbnail(int row) {
 bool OnNotify(ItemListNotify* n) {
   switch (n->hdr.code) {
     case ILN_CELLCHANGED:
-      if (n->row < 0) return true;
+      // One channel is shown alone or all are, one is edited: a column set on every row at
+      // once would show states the document does not have.
+      if (n->row < 0) {
+        n->allow = 0;
+        return true;
+      }
       if (n->key == CHANNELS_COL_PICTURE) SelectRow(n->row);
       if (n->key == CHANNELS_COL_EYE) ToggleEye(n->row);
       if (n->key == CHANNELS_COL_PENCIL) TogglePencil(n->row);

@@ -15,6 +15,7 @@
 #include "io/plugins/plugin_menu.h"
 #include "platform/help/help.h"
 #include "platform/profile/profile.h"
+#include "platform/user/drop_files.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/metrics.h"
@@ -48,6 +49,7 @@ namespace {
 
 constexpr UINT STR_PALETTE_BAR = 41;   // the palette bar's settings section
 constexpr int PALETTE_BAR_OPTIONS = 8;  // arrows at both ends, the menu button at the right
+constexpr int MAIN_WINDOW_MENU = 0;     // the context menus' pop-up of the frame's own area
 
 }  // namespace
 
@@ -60,6 +62,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameBase)
   ON_WM_TIMER()
   ON_WM_GETMINMAXINFO()
   ON_WM_MENUSELECT()
+  ON_WM_CONTEXTMENU()
+  ON_WM_DROPFILES()
   ON_COMMAND(ID_HELP, &CMainFrame::OnHelp)
   ON_COMMAND(ID_WINDOW_CLOSE_DOC, &CMainFrame::OnCloseDocWindow)
   ON_COMMAND(ID_WINDOW_CLOSE_ALL, &CMainFrame::OnCloseAllDocWindows)
@@ -260,6 +264,33 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
 // Remembers the highlighted item for F1. System items, separators, bitmap items and a closed
 // menu prompt nothing (a closed menu keeps the item for the F1 that closed it); a pop-up
 // prompts the menus' common text.
+void CMainFrame::OnDropFiles(HDROP drop) {
+  // A dialog or a message box holds the frame: what opened now would open inside its loop and
+  // hide it behind the new document.
+  if (!IsWindowEnabled()) {
+    DragFinish(drop);
+    return;
+  }
+  CMDIFrameBase::OnDropFiles(drop);
+}
+
+void CMainFrame::OnContextMenu(CWnd* window, CPoint point) {
+  CRect client;
+  GetClientRect(client);
+  ClientToScreen(client);
+  const HWND clicked = window ? window->m_hWnd : 0;
+  const bool ours = clicked == m_hWnd || (clicked && ::GetParent(clicked) == m_hWnd);
+  CUIManager* ui = GetUIManager();
+  if (!ours || !client.PtInRect(point) || ui == nullptr) {
+    CMDIFrameBase::OnContextMenu(window, point);
+    return;
+  }
+  if (CMenu* menu = ui->UiGetContextMenu(MAIN_WINDOW_MENU)) {
+    menu->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, this);
+    ui->UiReleaseContextMenu();
+  }
+}
+
 void CMainFrame::OnMenuSelect(UINT itemId, UINT flags, HMENU menu) {
   constexpr UINT POPUP_PROMPT = 3099;
   if (flags == 0xFFFF || (flags & (MF_SYSMENU | MF_SEPARATOR | MF_BITMAP))) {

@@ -96,6 +96,11 @@ class CMainFrame : public CMDIFrameBase {
   void OnUpdateViewStatusBar(CCmdUI* ui);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnMenuSelect(UINT itemId, UINT flags, HMENU menu);
+  // A right click on the frame's own area or a window straight on it (the workspace behind the
+  // documents, the dock sides): the status and palette bar menu.
+  void OnContextMenu(CWnd* window, CPoint point);
+  // Files dropped on the frame open as File Open opens them; none while the frame is disabled.
+  void OnDropFiles(HDROP drop);
   void OnHelp();
   void OnCloseDocWindow();
   void OnCloseAllDocWindows();

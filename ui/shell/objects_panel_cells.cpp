@@ -170,7 +170,10 @@ void ApplyToAll(CImageDocument* doc, UINT key, int value) {
 }
 
 // A cell the user changed, inside the tool's consent.
-void OnCell(const ItemListNotify* n) {
+void OnCell(ItemListNotify* n) {
+  // A column set on every row is the document's to apply: the cells then show what the
+  // commands did (the base, the floating object and a refusal keep theirs).
+  if (n->row < 0) n->allow = 0;
   CImageDocument* doc = GetActiveDocument();
   if (!doc || !doc->record) return;
   CToolBase* tool = GetCurrentTool();

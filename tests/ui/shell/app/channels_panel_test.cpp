@@ -309,6 +309,46 @@ TEST_F(ChannelsPanel, ThePencilShowsTheChannelAndTheEditedRowKeepsItsPencilAndEy
   EXPECT_EQ(doc_->record->shownChannel, -1);
 }
 
+// The cell menu's Set All would set an eye or a pencil on every row: the panel refuses it, so
+// that the rows keep telling what the document shows and edits; Toggle is the cell's click.
+TEST_F(ChannelsPanel, TheCellMenuSetsNoColumnOnEveryRowAndItsToggleIsAClick) {
+  OpenDocument();
+  MaskAll();
+  SaveChannel();
+  OpenPanel();
+  ASSERT_EQ(Rows(), 6);
+  const DocRecord* record = doc_->record;
+  auto cells = [&] {
+    std::vector<LRESULT> all;
+    for (int row = 0; row < Rows(); ++row)
+      for (UINT key : {CHANNELS_COL_EYE, CHANNELS_COL_PENCIL}) all.push_back(Cell(key, row));
+    return all;
+  };
+  auto menuOn = [&](UINT key, int row, UINT choice) {
+    const int picture = (int)SendMessageA(list_, ILM_GETCOLUMNWIDTH, CHANNELS_COL_PICTURE, 0);
+    const int height = (int)SendMessageA(list_, ILM_GETROWHEIGHT, 0, 0);
+    POINT at = {picture + (key == CHANNELS_COL_EYE ? 12 : 35), row * height + height / 2};
+    ClientToScreen(list_, &at);
+    Steps({Press(choice)});
+    SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(at.x, at.y));
+    Pump();
+  };
+  const std::vector<LRESULT> before = cells();
+  const int edit = record->editMode, display = record->displayMode, shown = record->shownChannel;
+  for (UINT key : {CHANNELS_COL_EYE, CHANNELS_COL_PENCIL})
+    for (int row : {1, 4, 5}) {
+      SCOPED_TRACE(std::to_string(key) + " " + std::to_string(row));
+      menuOn(key, row, 'A');
+      EXPECT_EQ(cells(), before);
+      EXPECT_EQ(record->editMode, edit);
+      EXPECT_EQ(record->displayMode, display);
+      EXPECT_EQ(record->shownChannel, shown);
+    }
+  menuOn(CHANNELS_COL_EYE, 4, 'T');  // the mask shown over the image, as a click on its eye
+  EXPECT_EQ(record->displayMode, display | DOC_SHOW_MASK_OVER_IMAGE);
+  EXPECT_EQ(Cell(CHANNELS_COL_EYE, 4), 1);
+}
+
 TEST_F(ChannelsPanel, TheEyesShowTheMaskChannelsAndColourChannelsByTheEditMode) {
   OpenDocument();
   MaskAll();

@@ -46,6 +46,7 @@
 #include "platform/kernel/files.h"
 #include "platform/profile/profile.h"
 #include "platform/user/dialog.h"
+#include "platform/user/drop_files.h"
 #include "platform/user/menu.h"
 #include "platform/user/queue.h"
 #include "raster/image.h"
@@ -163,6 +164,42 @@ TEST_F(MainRoad, OpenDialog) {
   if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT)) delete command;
   EXPECT_EQ(DocumentPaths().back(), five);
   EXPECT_TRUE(g_boxes.empty());
+}
+
+// Files dropped on the frame open in their order, a file of no known format with its box. While
+// a dialog holds the frame a drop opens nothing: the document would open under the dialog.
+TEST_F(MainRoad, DroppedFilesOpenAndNoneWhileADialogHoldsTheFrame) {
+  const std::string one = WritePhoto(40, 30, "one.png"), two = WritePhoto(48, 32, "two.png");
+  const std::string junk = (folder_ / "junk.xyz").string();
+  std::ofstream(junk) << "no picture";
+  ASSERT_TRUE(Start());
+  const HWND frame = g_app->m_pMainWnd->m_hWnd;
+  auto drop = [](std::vector<std::string> paths) {
+    return (WPARAM)DropFilesMake(paths, POINT{20, 20});
+  };
+  auto serve = [&] {
+    for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
+  };
+  SendMessageA(frame, WM_DROPFILES, drop({junk, one}), 0);
+  serve();
+  EXPECT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(DocumentPaths(), std::vector<std::string>{one});
+  bool held = false;
+  HWND dialog = 0;
+  Steps({[&](HWND shown) {
+           dialog = shown;
+           held = !IsWindowEnabled(frame);
+           PostMessageA(frame, WM_DROPFILES, drop({two}), 0);
+         },
+         // The dialog itself is told: a document opened over it would take the key.
+         [&](HWND) { PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); }});
+  app_->FileOpenCommand();
+  serve();
+  EXPECT_TRUE(held);
+  EXPECT_EQ(DocumentPaths(), std::vector<std::string>{one});
+  SendMessageA(frame, WM_DROPFILES, drop({two, one}), 0);
+  serve();
+  EXPECT_EQ(DocumentPaths(), (std::vector<std::string>{one, two}));
 }
 
 // The open dialog's type list: the format's filter chosen, or the one shown noted.

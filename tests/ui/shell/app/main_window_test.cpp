@@ -1,5 +1,5 @@
-// The main window as the headless screen shows it after a first start, and its answer to a new
-// palette on an 8-bit and a true-colour screen.
+// The main window as the headless screen shows it after a first start, its answer to a new
+// palette on an 8-bit and a true-colour screen, and its context menu.
 #include "color/ui/cms_ui.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/gdi/screen.h"
@@ -9,6 +9,10 @@
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/tool_state.h"
+#include "ui/shell/image_app.h"
+#include "ui/shell/main_frame.h"
+#include "ui/shell/palette_bar.h"
+#include "ui/shell/palette_kind.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/status_bar.h"
 
@@ -54,6 +58,35 @@ TEST_F(ShellTest, ANewPaletteIsRealisedAndTheViewsDrawnAgainOnAPaletteScreen) {
     Stop();
   }
   GdiSetScreen(SCREEN_DEFAULT_WIDTH, SCREEN_DEFAULT_HEIGHT, 32);
+}
+
+// A right click on the workspace behind the documents offers the frame's menu: Esc closes it with
+// nothing done, its items do what the View menu's do.
+TEST_F(DocWindowTest, ARightClickOnTheWorkspaceOffersTheFramesMenu) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  auto* frame = static_cast<CMainFrame*>(g_app->m_pMainWnd);
+  RECT workspace;
+  ::GetWindowRect(frame->m_hWndMDIClient, &workspace);
+  const POINT at = {workspace.right - 40, workspace.bottom - 40};
+  ASSERT_EQ(::WindowFromPoint(at), frame->m_hWndMDIClient);
+  auto choose = [&](POINT where, UINT key) {
+    HeadlessClick(where.x, where.y, BB_RIGHT);
+    HeadlessPress(key);
+    Pump();
+  };
+  ASSERT_TRUE(IsStatusBarVisible());
+  ASSERT_TRUE(PaletteBarShown());
+  choose(at, VK_ESCAPE);
+  EXPECT_TRUE(IsStatusBarVisible());
+  EXPECT_TRUE(PaletteBarShown());
+  choose(at, 'S');
+  EXPECT_FALSE(IsStatusBarVisible());
+  choose(at, 'N');
+  EXPECT_FALSE(PaletteBarShown());
+  choose(at, 'C');
+  EXPECT_TRUE(PaletteBarShown());
+  EXPECT_EQ(g_paletteCommand, PALETTE_CMD_DEFAULT);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "tools/tool_state.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "tests/platform/user/golden.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/panel_fixture.h"
 #include "tests/ui/shell/app/tool_road.h"
 #include "ui/controls/item_list.h"
@@ -178,6 +179,38 @@ TEST_F(ObjectsPanel, TheEyeAndThePencilRunTheirCommandsAndUndoWithTheOthers) {
   EXPECT_TRUE(doc_->GetUndoTop()->IsKindOf(RUNTIME_CLASS(CSetAllEditableCommand)));
   EXPECT_TRUE(Named("C")->editable);
   EXPECT_EQ(Cell(OBJECTS_COL_EDITABLE, 0), 1);
+}
+
+// The cell menu's Set All goes to the document, and the cells show what it did there: nothing
+// in object mode, and all objects hidden or shown but the base outside it.
+TEST_F(ObjectsPanel, TheCellMenusSetAllLeavesTheCellsTellingTheObjectsState) {
+  OpenPanel();  // rows C, B, A, base
+  auto setAll = [&](int x, int row) {
+    POINT at = {x, row * ROW + ROW / 2};
+    ClientToScreen(list_, &at);
+    Steps({Press('A')});
+    SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(at.x, at.y));
+    Pump();
+  };
+  auto cellsTellTheNodes = [&] {
+    for (int row = 0; row < 4; ++row) {
+      const ObjectNode* node = ObjectsNodeAtRow(doc_->record, row);
+      EXPECT_EQ(Cell(OBJECTS_COL_VISIBLE, row), node->visible) << row;
+      EXPECT_EQ(Cell(OBJECTS_COL_EDITABLE, row), node->editable) << row;
+    }
+  };
+  doc_->objectModeFlags = DOC_OBJECTS_SELECT_VISIBLE;
+  setAll(X_EYE, 1);
+  EXPECT_TRUE(Named("A")->visible && Named("B")->visible && Named("C")->visible);
+  cellsTellTheNodes();
+  EXPECT_EQ(doc_->GetUndoTop(), nullptr);
+  doc_->objectModeFlags = 0;
+  setAll(X_EYE, 1);
+  EXPECT_FALSE(Named("A")->visible || Named("B")->visible || Named("C")->visible);
+  cellsTellTheNodes();
+  setAll(X_EYE, 2);
+  EXPECT_TRUE(Named("A")->visible && Named("B")->visible && Named("C")->visible);
+  cellsTellTheNodes();
 }
 
 TEST_F(ObjectsPanel, TheThumbnailCellSelectsAWholeGroupAndRecordsIt) {
