@@ -261,9 +261,6 @@ void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
   CMDIFrameBase::OnGetMinMaxInfo(info);
 }
 
-// Remembers the highlighted item for F1. System items, separators, bitmap items and a closed
-// menu prompt nothing (a closed menu keeps the item for the F1 that closed it); a pop-up
-// prompts the menus' common text.
 void CMainFrame::OnDropFiles(HDROP drop) {
   // A dialog or a message box holds the frame: what opened now would open inside its loop and
   // hide it behind the new document.
@@ -291,6 +288,9 @@ void CMainFrame::OnContextMenu(CWnd* window, CPoint point) {
   }
 }
 
+// Remembers the highlighted item for F1. System items, separators, bitmap items and a closed
+// menu prompt nothing (a closed menu keeps the item for the F1 that closed it); a pop-up
+// prompts the menus' common text.
 void CMainFrame::OnMenuSelect(UINT itemId, UINT flags, HMENU menu) {
   constexpr UINT POPUP_PROMPT = 3099;
   if (flags == 0xFFFF || (flags & (MF_SYSMENU | MF_SEPARATOR | MF_BITMAP))) {
