@@ -24,6 +24,7 @@
 #include "framework/doc/frame.h"
 #include "framework/doc/mdi.h"
 #include "framework/doc/view.h"
+#include "framework/thread/thread.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
 #include "io/import/import_steps.h"
@@ -117,8 +118,10 @@ bool CFileCommand::AskParameters() {
 bool CFileCommand::PrepareRequest() {
   if (request.state) return true;
   request.fileName = path;
-  // Begun as the import will read it: a drawing asks its rasterising options here.
+  // Begun as the import will read it: a drawing asks its rasterising options here. Its boxes
+  // and dialogs belong to the main window, which they hold while they show.
   request.flags |= IMPORT_FLAGS;
+  if (CWnd* main = AfxGetMainWnd()) request.parentWindow = main->m_hWnd;
   if (FltBegin(&request)) return true;
   ReportFilterError(&request, 1);
   FltEnd(&request);

@@ -82,8 +82,8 @@ std::string UnderName(const FilterRequest* request, std::string text) {
 }
 
 void Show(const FilterRequest* request, const std::string& text) {
-  ReportMessageBox(0, UnderName(request, text).c_str(), ResLoadString(STR_CAPTION_ERROR),
-                   MB_OK | MB_ICONHAND);
+  ReportMessageBox(request->parentWindow, UnderName(request, text).c_str(),
+                   ResLoadString(STR_CAPTION_ERROR), MB_OK | MB_ICONHAND);
 }
 
 }  // namespace

@@ -180,8 +180,17 @@ TEST_F(MainRoad, DroppedFilesOpenAndNoneWhileADialogHoldsTheFrame) {
   auto serve = [&] {
     for (MSG msg; PeekMessageA(&msg, 0, 0, 0, PM_NOREMOVE);) app_->PumpMessage();
   };
+  // The box that says a file is of no known format holds the main window while it shows.
+  g_realBoxes = true;
+  bool heldByBox = false;
+  Steps({[&](HWND box) {
+    heldByBox = !IsWindowEnabled(frame);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+  }});
   SendMessageA(frame, WM_DROPFILES, drop({junk, one}), 0);
   serve();
+  g_realBoxes = false;
+  EXPECT_TRUE(heldByBox);
   EXPECT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(DocumentPaths(), std::vector<std::string>{one});
   bool held = false;
