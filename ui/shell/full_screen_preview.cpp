@@ -95,9 +95,12 @@ ATOM PreviewWndRegisterClass() {
 void OpenFullScreenPreview() {
   const DisplayContext* display = ShellDisplay();
   if (g_previewWindowOpen || display == nullptr || !PreviewWndRegisterClass()) return;
+  // Owned by the main frame, which gets the activation back when the preview goes, rather than
+  // the next window in Z order (a roll-up floating over the frame).
   const HWND window = ::CreateWindowExA(0, PREVIEW_WINDOW_CLASS, "", WS_POPUP | WS_BORDER, 0, 0,
                                         display->horizontalResolution,
-                                        display->verticalResolution, 0, 0, g_hInstance, nullptr);
+                                        display->verticalResolution, g_hwndMain, 0, g_hInstance,
+                                        nullptr);
   if (window == 0) return;
   ::ShowWindow(window, SW_SHOW);
   g_previewWindowOpen = 1;

@@ -1,6 +1,7 @@
 // The full-screen preview: a pop-up over the whole screen that shows the active view's image
 // fitted and centred on black, with the cursor hidden and the mouse captured, until the first
-// character or left button. One at a time; it destroys itself. GUI thread only.
+// character or left button, when the main frame that owns it has the keyboard again. One at a
+// time; it destroys itself. GUI thread only.
 #pragma once
 #include <cstdint>
 

@@ -14,6 +14,7 @@
 #include "document/commands/background_job.h"
 #include "document/docclass/image_document.h"
 #include "foundation/install.h"
+#include "framework/doc/mdi.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/controls/controls.h"
 #include "platform/profile/profile.h"
@@ -25,11 +26,13 @@
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "ui/controls/progress_list_dlg.h"
+#include "ui/controls/rollup_access.h"
 #include "ui/options/app_globals.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/full_screen_preview.h"
 #include "ui/shell/palette_bar.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/rollup_commands.h"
 
 namespace {
 
@@ -350,6 +353,42 @@ TEST_F(AppCommands, ThePreviewShowsTheImageOverTheScreenUntilAKeyOrAClick) {
       Pump();
     }
   }
+}
+
+// Closed by a key, the preview hands the keyboard back to the main frame and the document
+// window that was active, with the focus in its view, even with a roll-up in front of the
+// frame: the view's keys and the frame's accelerators work at once.
+TEST_F(AppCommands, ThePreviewGivesTheKeyboardBackToTheDocumentItShowed) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  auto* frame = static_cast<CMDIFrameWnd*>(g_app->m_pMainWnd);
+  CMDIChildWnd* first = frame->MDIGetActive();
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  CMDIChildWnd* second = frame->MDIGetActive();
+  frame->MDIActivate(first);
+  SendFrameCommand(ID_APP_TOOL_SETTINGS);
+  const HWND rollup = RollupGetWindow(g_rollupHost, PANEL_TOOL_SETTINGS);
+  ASSERT_TRUE(rollup && IsWindowVisible(rollup));
+  ActiveImageView()->SetFocus();
+  Pump();
+  const HWND view = ActiveImageView()->m_hWnd;
+  ASSERT_EQ(GetActiveWindow(), g_hwndMain);
+
+  SendFrameCommand(ID_APP_PREVIEW);
+  ASSERT_EQ(PreviewWindows().size(), 1u);
+  HeadlessType("x");
+  Pump();
+  EXPECT_TRUE(PreviewWindows().empty());
+  EXPECT_EQ(GetActiveWindow(), g_hwndMain);
+  EXPECT_EQ(GetForegroundWindow(), g_hwndMain);
+  EXPECT_EQ(frame->MDIGetActive(), first);
+  EXPECT_EQ(GetFocus(), view);
+  EXPECT_TRUE(IsWindowVisible(rollup)) << "the roll-up stays";
+  // Ctrl+F6 goes to the next document window.
+  HeadlessKey(VK_CONTROL, true);
+  HeadlessPress(VK_F6);
+  HeadlessKey(VK_CONTROL, false);
+  Pump();
+  EXPECT_EQ(frame->MDIGetActive(), second);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // View > Full Screen Preview on an X server: the image fills the screen as far as its zoom,
-// rounded down to tens, allows, centred on black, and the first character takes it away.
+// rounded down to tens, allows, centred on black, and the first character takes it away and
+// gives the keyboard back to the frame, past the roll-up floating over it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +17,7 @@ namespace fs = std::filesystem;
 
 constexpr uint32_t COLOUR = 0x3C78B4;
 
-TEST(PreviewX11, ThePictureCoversTheScreenUntilAKey) {
+TEST(PreviewX11, ThePictureCoversTheScreenUntilAKeyThatGivesTheFrameTheKeyboardBack) {
   const fs::path root = road::FreshRoot("preview-x11");
   ASSERT_TRUE(WriteForegroundSettings(root / "config"));
   ASSERT_TRUE(road::WriteSolid(root / "solid.png", 300, 200, "#3c78b4"));
@@ -25,6 +26,8 @@ TEST(PreviewX11, ThePictureCoversTheScreenUntilAKey) {
   const unsigned long frame = WaitForFrame("^solid.png - Limner$");
   ASSERT_NE(frame, 0u);
   ASSERT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard";
+  ASSERT_EQ(road::Keys({"alt+v", "e"}), 0);
+  ASSERT_NE(WaitForWindow("^Tool Settings$"), 0u);
 
   // 300 x 200 in the 1278 x 1022 inside of the border fits at 426 %, shown at 420 %.
   ASSERT_EQ(road::Keys({"alt+v", "v"}), 0);
@@ -49,6 +52,11 @@ TEST(PreviewX11, ThePictureCoversTheScreenUntilAKey) {
     shown = road::FindColour(screen, COLOUR);
     return shown.count >= 300L * 200L && shown.count < 1260L * 840L;
   })) << shown.count;
+  EXPECT_TRUE(WaitForFocus(frame)) << "the frame has the keyboard again";
+  ASSERT_EQ(road::Keys({"alt+v"}), 0);
+  EXPECT_TRUE(ServerUntil(PopUpShown)) << "the frame's menu opens";
+  ASSERT_EQ(road::Keys({"Escape", "Escape"}), 0);
+  EXPECT_TRUE(ServerUntil([] { return !PopUpShown(); }));
 
   SendDeleteWindow(frame);
   EXPECT_EQ(WaitTool(limner), SHELL_EXIT_NORMAL);
