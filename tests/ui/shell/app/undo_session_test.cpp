@@ -98,8 +98,28 @@ class UndoSession : public MenuSweepTest {
     CImageDocument* doc = GetActiveDocument();
     ASSERT_NE(doc, nullptr);
     kept_.push_back({name, WholeLook(doc->record), UpdatedState(UNDO).text});
-    if (kept_.size() > 1)
+    if (kept_.size() > 1) {
       EXPECT_NE(kept_.back().look, kept_[kept_.size() - 2].look) << name << " changed nothing";
+    }
+  }
+
+  // A document given a rectangle mask, kept as the steps "start" and "mask".
+  CImageDocument* OpenMasked() {
+    CImageDocument* doc = Open(0);
+    if (doc == nullptr) return nullptr;
+    Step("start");
+    Tool(34502);  // Rectangle mask
+    Drag({20, 15}, {60, 50});
+    Step("mask");
+    return doc;
+  }
+  // The same with the masked area dragged off from inside the mask, kept as "floated".
+  CImageDocument* OpenFloating() {
+    CImageDocument* doc = OpenMasked();
+    if (doc == nullptr) return nullptr;
+    Drag({30, 30}, {45, 40});
+    Step("floated");
+    return doc;
   }
 
   // From the last kept step Undo to the first and Redo to step `redoneTo` (the last by default)
@@ -196,14 +216,8 @@ TEST_F(UndoSession, EveryStepUndoesAndRedoesToTheDocumentItLeft) {
 // The masked area dragged off floats; made an object, that step undoes to the floating object
 // as it was, with the mask, and redoes, and the steps before it stay within reach.
 TEST_F(UndoSession, AFloatingSelectionMadeAnObjectUndoesToTheFloatingObject) {
-  CImageDocument* doc = Open(0);
+  CImageDocument* doc = OpenFloating();
   ASSERT_NE(doc, nullptr);
-  Step("start");
-  Tool(34502);  // Rectangle mask
-  Drag({20, 15}, {60, 50});
-  Step("mask");
-  Drag({30, 30}, {45, 40});  // dragged from inside the mask
-  Step("floated");
   Command(34365);  // Blur
   Step("blur");
   Command(33337);  // Float to Object
@@ -248,12 +262,8 @@ TEST_F(UndoSession, StepsUndoPastARevertAndASave) {
 // a step of its own, and the steps before it stay within reach. The cut of the floating object
 // undoes once: from there only the steps before it redo.
 TEST_F(UndoSession, DeleteAfterAPasteIntoWasCutClearsTheMaskedArea) {
-  CImageDocument* doc = Open(0);
+  CImageDocument* doc = OpenMasked();
   ASSERT_NE(doc, nullptr);
-  Step("start");
-  Tool(34502);  // Rectangle mask
-  Drag({20, 15}, {60, 50});
-  Step("mask");
   Command(0xE122);  // Copy
   Tool(34502);
   Drag({5, 5}, {15, 15});
@@ -274,14 +284,8 @@ TEST_F(UndoSession, DeleteAfterAPasteIntoWasCutClearsTheMaskedArea) {
 // A floating object cut undoes once, and what was done after the cut, undone before it, is not
 // redone over the floating object that came back.
 TEST_F(UndoSession, NothingDoneAfterACutOfAFloatingObjectRedoesOnceTheCutIsUndone) {
-  CImageDocument* doc = Open(0);
+  CImageDocument* doc = OpenFloating();
   ASSERT_NE(doc, nullptr);
-  Step("start");
-  Tool(34502);  // Rectangle mask
-  Drag({20, 15}, {60, 50});
-  Step("mask");
-  Drag({30, 30}, {45, 40});  // dragged from inside the mask
-  Step("floated");
   Command(57635);  // Cut
   Step("cut");
   Tool(34502);
