@@ -410,7 +410,7 @@ TEST_F(UnattendedSave, AMapWithoutANameIsToldAndTheImageSavedWithoutIt) {
 
 namespace {
 
-constexpr UINT STR_OBJECTS = 1314, STR_CHANNELS = 1323, STR_MASK = 1322, STR_RENUMBERED = 1320;
+constexpr UINT STR_OBJECTS = 1314, STR_CHANNELS = 1323, STR_RENUMBERED = 1320;
 
 std::vector<std::string> Texts(const std::vector<UINT>& ids) {
   std::vector<std::string> texts;

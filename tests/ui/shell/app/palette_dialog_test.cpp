@@ -401,7 +401,7 @@ uint32_t Pixel(const Surface& screen, HWND dialog, POINT p) {
 TEST_F(PaletteDialog, CellsAreBevelledAndTheChosenOnesFramed) {
   ASSERT_TRUE(g_palGridBevel);
   std::vector<uint32_t> seen;
-  const uint32_t marker = 0xFF00FF;
+  constexpr uint32_t marker = 0xFF00FF;
   const auto note = [&seen](HWND dialog) {
     UpdateWindow(GetDlgItem(dialog, ID_GRID));
     Surface screen;
@@ -420,7 +420,7 @@ TEST_F(PaletteDialog, CellsAreBevelledAndTheChosenOnesFramed) {
     };
     for (const POINT& p : points) seen.push_back(Pixel(screen, dialog, p));
   };
-  ASSERT_EQ(Run({[marker](HWND dialog) {
+  ASSERT_EQ(Run({[](HWND dialog) {
                    HWND grid = GetDlgItem(dialog, ID_GRID);
                    UpdateWindow(grid);
                    HDC dc = GetDC(grid);
