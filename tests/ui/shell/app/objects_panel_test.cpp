@@ -635,3 +635,35 @@ TEST_F(ObjectsPanel, EachObjectModeButtonLooksPressedInItsOwnModes) {
 }
 
 }  // namespace
+
+// A marked row is not a selection: a right click on a name marks the row and leaves the view
+// as it was; the thumbnail selects the object and the pick tool shows its handles round it, a
+// repaint keeping them and a second click taking them off.
+TEST_F(ObjectsPanel, APickedThumbnailShowsThePickToolsHandlesAMarkedRowNone) {
+  Named("C")->rect = Named("C")->box = {30, 35, 37, 30};
+  OpenPanel();  // rows C, B, A, base
+  app_->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(TOOL_OBJECT_PICK, 1), 0);
+  Pump();
+  const auto shown = [&] {
+    view_->UpdateWindow();
+    Pump();
+    return ViewPixels(view_);
+  };
+  const std::vector<uint32_t> plain = shown();
+  ASSERT_FALSE(plain.empty());
+  POINT name = {X_NAME, ROW / 2};
+  ::ClientToScreen(list_, &name);
+  SendMessageA(list_, WM_CONTEXTMENU, (WPARAM)list_, MAKELPARAM(name.x, name.y));
+  Pump();
+  EXPECT_EQ(SendMessageA(list_, LB_GETCURSEL, 0, 0), 0) << "the row is marked";
+  EXPECT_FALSE(Named("C")->selected);
+  EXPECT_EQ(shown(), plain);
+  ClickList(X_PICTURE, 0);  // C
+  ASSERT_TRUE(Named("C")->selected);
+  const std::vector<uint32_t> handles = shown();
+  EXPECT_NE(handles, plain) << "the handles are on the view";
+  view_->Invalidate(FALSE);
+  EXPECT_EQ(shown(), handles);
+  ClickList(X_PICTURE, 0);  // C off again
+  EXPECT_EQ(shown(), plain);
+}
