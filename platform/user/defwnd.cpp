@@ -60,6 +60,17 @@ LRESULT CtlColorDefault(UINT message, WPARAM wParam) {
   return (LRESULT)GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE);
 }
 
+// A window's own context menu asked for over its caption or its icon: its system menu opens
+// at the pointer. False when the point is elsewhere (or the keyboard asked).
+bool CaptionMenuAt(HWND window, WPARAM from, LPARAM lParam) {
+  if ((HWND)from != window || lParam == -1 || !(GetWindowLongA(window, GWL_STYLE) & WS_SYSMENU))
+    return false;
+  const LRESULT hit = SendMessageA(window, WM_NCHITTEST, 0, lParam);
+  if (hit != HTCAPTION && hit != HTSYSMENU) return false;
+  MenuTrackSystem(window, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, false);
+  return true;
+}
+
 LRESULT SysCommandDefault(HWND window, WPARAM wParam, LPARAM lParam) {
   const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (wParam & 0xFFF0) {
@@ -190,6 +201,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       SendMessageA(window, WM_CONTEXTMENU, (WPARAM)window, lParam);
       return 0;
     case WM_CONTEXTMENU:
+      if (CaptionMenuAt(window, wParam, lParam)) return 0;
+      [[fallthrough]];
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
       if (const HWND parent = ParentOf(window, true))

@@ -70,10 +70,21 @@ DropState& Drops() {
   return *state;
 }
 
+// Whether the window or one of its parents is disabled (a frame under a modal dialog).
+bool DisabledOrInDisabled(const Window* w) {
+  for (; w && w->parent; w = w->parent) {
+    if (w->style & WS_DISABLED) return true;
+    if (!(w->style & WS_CHILD)) break;
+  }
+  return false;
+}
+
 // The window under the point, or its nearest parent, that takes the drag: one that accepts
-// files for a drag of files, else one with a target.
+// files for a drag of files, else one with a target. A disabled window takes nothing.
 Window* TakerAt(const DropState& d, POINT point) {
-  for (Window* w = WindowAtPoint(point); w && w->parent; w = w->parent) {
+  Window* under = WindowAtPoint(point);
+  if (DisabledOrInDisabled(under)) return nullptr;
+  for (Window* w = under; w && w->parent; w = w->parent) {
     if (d.files ? (w->exStyle & WS_EX_ACCEPTFILES) != 0 : w->dropTarget != nullptr) return w;
     if (!(w->style & WS_CHILD)) break;
   }

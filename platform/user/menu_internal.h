@@ -87,3 +87,5 @@ int MenuTrackedBarItem(HWND window);
 // mnemonic of) and by a press on the bar (SC_MOUSEMENU at a screen point).
 void MenuTrackKeys(HWND window, char c);
 void MenuTrackPress(HWND window, POINT screen);
+// The window's system menu opened at a screen point, its first item selected or not.
+void MenuTrackSystem(HWND window, POINT screen, bool selectFirst);

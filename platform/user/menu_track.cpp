@@ -548,15 +548,22 @@ bool CanTrack(HWND window) {
 
 int MenuTrackedBarItem(HWND window) { return t_tracker ? t_tracker->BarSelection(window) : -1; }
 
+void MenuTrackSystem(HWND window, POINT screen, bool selectFirst) {
+  if (!CanTrack(window)) return;
+  Tracker tracker(window, 0, 0);
+  tracker.RunPopup(GetSystemMenu(window, FALSE), screen.x, screen.y, selectFirst);
+}
+
 void MenuTrackKeys(HWND window, char c) {
   if (!CanTrack(window)) return;
   if (c == ' ') {
     // The system menu opens below the caption's left end.
     RECT wr;
     GetWindowRect(window, &wr);
-    Tracker tracker(window, 0, 0);
-    tracker.RunPopup(GetSystemMenu(window, FALSE), wr.left + GetSystemMetrics(SM_CXFRAME),
-                     wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION), true);
+    MenuTrackSystem(window,
+                    {wr.left + GetSystemMetrics(SM_CXFRAME),
+                     wr.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION)},
+                    true);
     return;
   }
   const HMENU bar = GetMenu(window);

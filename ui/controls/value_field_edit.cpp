@@ -168,7 +168,31 @@ void CValueFieldEdit::OnContextMenu(CWnd*, CPoint point) {
   m_owner->SendMessage(WM_CONTEXTMENU, (WPARAM)m_owner->m_hWnd, MAKELPARAM(point.x, point.y));
 }
 
-LRESULT CValueFieldEdit::OnGetDlgCode(WPARAM, LPARAM) { return Default() | DLGC_WANTALLKEYS; }
+namespace {
+
+// The keys the edit part's key handler acts on.
+bool IsFieldKey(WPARAM key) {
+  switch (key) {
+    case VK_ESCAPE: case VK_CANCEL: case VK_RETURN: case VK_TAB: case VK_INSERT: case VK_DELETE:
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+// Every key it handles and every typed key are the field's; a key with Ctrl or Alt beyond those
+// is asked for only when the edit takes it (Ctrl+X), so that the accelerators of the window's
+// owner (a roll-up's frame) still get Ctrl+Z or Ctrl+F6.
+LRESULT CValueFieldEdit::OnGetDlgCode(WPARAM, LPARAM lParam) {
+  const LRESULT code = Default();
+  const auto* msg = reinterpret_cast<const MSG*>(lParam);
+  const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && modified &&
+      !IsFieldKey(msg->wParam))
+    return code;
+  return code | DLGC_WANTALLKEYS;
+}
 
 LRESULT CValueFieldEdit::OnHelpInfo(WPARAM wParam, LPARAM lParam) {
   return m_owner->SendMessage(WM_HELP, wParam, lParam);

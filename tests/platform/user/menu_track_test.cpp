@@ -299,6 +299,43 @@ TEST_F(MenuTrack, TheSystemMenuOpensWithAltSpaceAndSendsSystemCommands) {
   EXPECT_FALSE(IsMenu(system));  // it went with its window
 }
 
+// A right click on a caption opens that window's system menu at the pointer, a document
+// window's inside its frame as well; a right click in a client area opens none.
+TEST_F(MenuTrack, ARightClickOnACaptionOpensItsSystemMenuThere) {
+  Frame(MakeBar());
+  const HWND document = scope.Add(CreateWindowExA(
+      0, "MenuFrame", "Doc", WS_CHILD | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 10, 10, 200, 100,
+      frame, 0, 0, nullptr));
+  PumpIdle();
+  RECT f, d;
+  GetWindowRect(frame, &f);
+  GetWindowRect(document, &d);
+  const int captionY = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+  const struct {
+    HWND window;  // whose system menu opens, 0 for none
+    POINT at;
+  } cases[] = {
+      {frame, {f.left + 200, f.top + captionY}},
+      {document, {d.left + 120, d.top + captionY}},
+      {0, {d.left + 100, d.bottom - 20}},  // the document's client area
+  };
+  for (const auto& c : cases) {
+    log.Clear();
+    OnIdle({[] { HeadlessPress(VK_ESCAPE); }});
+    HeadlessClick(c.at.x, c.at.y, BB_RIGHT);
+    PumpIdle();
+    const auto popups = Of(WM_INITMENUPOPUP);
+    if (c.window == 0) {
+      EXPECT_TRUE(popups.empty());
+      continue;
+    }
+    ASSERT_EQ(popups.size(), 1u) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(popups[0].hwnd, c.window);
+    EXPECT_EQ((HMENU)popups[0].wParam, GetSystemMenu(c.window, FALSE));
+    EXPECT_EQ(HIWORD(popups[0].lParam), TRUE);
+  }
+}
+
 TEST_F(MenuTrack, ASystemMenuInTheBarSendsSystemCommands) {
   // As a maximised document window's system menu stands in its frame's menu bar.
   const HMENU bar = MakeBar();

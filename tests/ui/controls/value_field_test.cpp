@@ -110,6 +110,37 @@ TEST_F(ValueField, CtrlASelectsTheWholeTextWithoutABeep) {
   }
 }
 
+// The edit part asks for the keys it handles and every typed key, so that the dialog leaves
+// them to it; a key with Ctrl or Alt that neither it nor the edit takes (Ctrl+F6, Ctrl+Z, Alt+W)
+// stays free for the accelerators of the window's owner.
+TEST_F(ValueField, TheEditPartAsksForItsOwnKeysAndLeavesTheOthersWithCtrlOrAlt) {
+  Plain(0, 1000, 12);
+  const struct {
+    UINT message;
+    UINT modifier;  // 0: none
+    UINT key;
+    bool asked;
+  } cases[] = {
+      {WM_KEYDOWN, 0, '5', true},          {WM_KEYDOWN, 0, VK_RETURN, true},
+      {WM_KEYDOWN, 0, VK_ESCAPE, true},    {WM_KEYDOWN, 0, VK_TAB, true},
+      {WM_KEYDOWN, VK_CONTROL, VK_TAB, true}, {WM_KEYDOWN, VK_CONTROL, VK_NEXT, true},
+      {WM_KEYDOWN, VK_CONTROL, 'X', true},  // the edit's own Cut
+      {WM_KEYDOWN, VK_CONTROL, VK_F6, false}, {WM_KEYDOWN, VK_CONTROL, 'Z', false},
+      {WM_SYSKEYDOWN, VK_MENU, 'W', false},
+  };
+  const HWND edit = field->m_edit->m_hWnd;
+  ::SetFocus(edit);
+  for (const auto& c : cases) {
+    if (c.modifier) HeadlessKey(c.modifier, true);
+    Pump();  // the key state is the one of the messages read
+    MSG msg = {edit, c.message, c.key, 0, 0, {}};
+    const auto code = (UINT)::SendMessageA(edit, WM_GETDLGCODE, c.key, (LPARAM)&msg);
+    if (c.modifier) HeadlessKey(c.modifier, false);
+    Pump();
+    EXPECT_EQ((code & DLGC_WANTALLKEYS) != 0, c.asked) << c.modifier << " " << c.key;
+  }
+}
+
 TEST_F(ValueField, AHeldArrowStepsAtOnceRepeatsAfter500msAndTakesTensFrom3000ms) {
   Plain(-100000, 100000, 0);
   HeadlessClockStart(1000);

@@ -188,6 +188,32 @@ TEST(DropX11, AFileDroppedOpens) {
   Stop(run);
 }
 
+// A modal dialog over the frame leaves the frame disabled: a file dragged over the frame,
+// beside the dialog, is refused there, so that nothing opens behind the dialog.
+TEST(DropX11, AFrameUnderAModalDialogTakesNoFile) {
+  const fs::path root = FreshRoot("drop-disabled");
+  const fs::path file = root / "behind.png";
+  ASSERT_TRUE(WriteSolid(file, 30, 20, "#30a050"));
+  DropRun run;
+  ASSERT_TRUE(StartForDrops(root, &run));
+  ASSERT_EQ(Keys({"ctrl+n"}), 0);
+  const unsigned long dialog = WaitForFocusedWindow("^New Image$");
+  ASSERT_NE(dialog, 0u);
+  const RECT frame = WindowRect(run.frame), box = WindowRect(dialog);
+  const POINT beside = {frame.left + 80, frame.bottom - 80};
+  ASSERT_FALSE(beside.x >= box.left && beside.x < box.right && beside.y >= box.top &&
+               beside.y < box.bottom);
+  DragSource source(Offer{{"text/uri-list", "file://" + file.string() + "\r\n"}});
+  ASSERT_TRUE(source.Owns());
+  const DragSource::Answer status = source.EnterAndMove(run.frame, beside);
+  EXPECT_TRUE(status.came);
+  EXPECT_FALSE(status.accepted);
+  const DragSource::Answer finished = source.Drop();
+  EXPECT_TRUE(finished.came);
+  EXPECT_FALSE(finished.accepted);
+  Stop(run);
+}
+
 TEST(DropX11, PictureBytesOpenAsANewDocumentAndOtherTypesAreRefused) {
   const fs::path root = FreshRoot("drop-picture");
   ASSERT_TRUE(WriteSolid(root / "p.png", 40, 30, "#3070b0"));
