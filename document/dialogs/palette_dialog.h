@@ -21,9 +21,9 @@ inline constexpr UINT PALETTE_START_LAST = 35256;
 // number of colours (a shorter built-in palette is laid over its first entries, and no colour
 // of them can be deleted), and without one the answer is 0 at once; 1 composes a new one of any
 // number. On OK *holder is replaced by a new palette of the colours shown (the old one freed)
-// and the answer is 1; 0 when cancelled, or (reported) when memory runs out. The inks button runs the installed inks dialog over `inks`,
-// which keeps its own inks; a null record (no document, or a palette composed without inks)
-// leaves the button off.
+// and the answer is 1; 0 when cancelled, or (reported) when memory runs out. The inks button
+// runs the installed inks dialog over `inks`, which keeps its own inks; a null record (no
+// document, or a palette composed without inks) leaves the button off.
 int RunPaletteDialog(PaletteRec** holder, int maxCount, int newPalette, DocRecord* inks);
 
 // The built-in palette of a later entry of the list; null for another entry, or when memory
