@@ -5,7 +5,7 @@
 
 #include "automation/auto_methods.h"
 #include "color/convert.h"
-#include "foundation/units.h"
+#include "foundation/dots_per_inch.h"
 
 namespace {
 
@@ -94,9 +94,7 @@ void AutoImageTypeComponents(int imageType, const ColorRec& colour, int32_t out[
   }
 }
 
-int32_t AutoResolutionArgument(double dotsPerInch) {
-  return int32_t(std::lround(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dotsPerInch)));
-}
+int32_t AutoResolutionArgument(double dotsPerInch) { return ResolutionOfDotsPerInch(dotsPerInch); }
 
 int32_t AutoScaledSize(int32_t size, double scaleX, double scaleY) {
   return int32_t(std::round(size * std::min(scaleX, scaleY)));

@@ -1,7 +1,6 @@
 #include "document/commands/resample_command.h"
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 #include "document/commands/crop_commands.h"
@@ -9,8 +8,8 @@
 #include "document/dialogs/image_size_dialog.h"
 #include "document/doc_record.h"
 #include "document/docclass/image_document.h"
+#include "foundation/dots_per_inch.h"
 #include "foundation/report.h"
-#include "foundation/units.h"
 #include "raster/draw_context.h"
 
 IMPLEMENT_DYNAMIC(CResampleCommand, CWholeImageCommand)
@@ -20,8 +19,15 @@ namespace {
 constexpr DISPID AUTO_ID_RESAMPLE = 1;
 constexpr UINT STR_UNDO_RESAMPLE = 5172;
 
-int32_t DotsPerInch(int32_t resolution) {
-  return int32_t(std::lround(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution)));
+// 72 dots per inch: the resolution of a record that keeps none.
+constexpr int32_t UNSET_RESOLUTION_DPI = 72;
+
+// The resolution asked, unless it is the record's own in whole dots per inch, as the dialog and
+// a script give it: the record then keeps its own, which a file may have given finer (3780 dots
+// per metre is 96.012 dots per inch), and a recording replays to what the live run left.
+int32_t KeptResolution(int32_t asked, int32_t current) {
+  const int32_t currentDpi = current ? DotsPerInchOf(current) : UNSET_RESOLUTION_DPI;
+  return DotsPerInchOf(asked) == currentDpi ? current : asked;
 }
 
 // A length scaled by a ratio, plus one half, truncated.
@@ -37,7 +43,7 @@ CResampleCommand::CResampleCommand(CImageDocument* doc) : CWholeImageCommand(doc
 bool CResampleCommand::AskParameters() {
   if (!CWholeImageCommand::AskParameters()) return false;
   ImageSizeResult asked = {};
-  if (!RunImageSizeDialog(document->record, &asked)) return false;
+  if (!RunImageSizeDialog(document->record, document->GetUnitX(), &asked)) return false;
   resample = {asked.width, asked.height, asked.resolutionX, asked.resolutionY, asked.method};
   return true;
 }
@@ -49,8 +55,8 @@ void CResampleCommand::ApplyArguments() {
 
 void CResampleCommand::Commit() {
   WholeImageRecord(document, AUTO_ID_RESAMPLE,
-                   {resample.width, resample.height, DotsPerInch(resample.resolutionX),
-                    DotsPerInch(resample.resolutionY), resample.smooth});
+                   {resample.width, resample.height, DotsPerInchOf(resample.resolutionX),
+                    DotsPerInchOf(resample.resolutionY), resample.smooth});
   CCommand::Commit();
 }
 
@@ -58,8 +64,8 @@ void CResampleCommand::PrepareTarget() {
   CtxSetResampleMode(workContext, resample.smooth ? CTX_RESAMPLE_SMOOTH : CTX_RESAMPLE_POINT);
   newWidth = resample.width;
   newHeight = resample.height;
-  newResolutionX = resample.resolutionX;
-  newResolutionY = resample.resolutionY;
+  newResolutionX = KeptResolution(resample.resolutionX, document->record->xResolution);
+  newResolutionY = KeptResolution(resample.resolutionY, document->record->yResolution);
   CWholeImageCommand::PrepareTarget();
 }
 
@@ -88,8 +94,8 @@ void CResampleCommand::Done(int value) {
                                                       record->xResolution, record->yResolution);
       if (!undoRecord) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
     }
-    record->xResolution = resample.resolutionX;
-    record->yResolution = resample.resolutionY;
+    record->xResolution = KeptResolution(resample.resolutionX, record->xResolution);
+    record->yResolution = KeptResolution(resample.resolutionY, record->yResolution);
     if (undoRecord) PrepareUndo();
     DocSetModified(record, 1);
   }

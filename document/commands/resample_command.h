@@ -1,5 +1,6 @@
 // Resampling the whole document to a new pixel size and resolution; a new resolution at the
-// same size only changes the record's resolution words, undone by a resolution undo.
+// same size only changes the record's resolution words, undone by a resolution undo. A
+// resolution asked in the record's own whole dots per inch leaves the record's own value.
 #pragma once
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "document/doc_types.h"
 #include "raster/image_rec.h"
 #include "foundation/app_handles.h"
+#include "foundation/dots_per_inch.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
@@ -39,10 +40,10 @@ constexpr int UNIT_NAMES = UNIT_LIST_COMBO | UNIT_NAME_LONG;
 // The dialog's state for its one open instance.
 struct SizeState {
   DocRecord* record;
+  int32_t unit;  // the document's horizontal unit at the start, then the one chosen
   ImageSizeResult* result;
   int32_t width, height;  // the original size
   int32_t bits;
-  int32_t unit;
   int32_t newWidth, newHeight;
   // The printed length of the new size in inches, which stays while a resolution is typed, so
   // that the pixel count follows the resolution.
@@ -54,8 +55,7 @@ struct SizeState {
 };
 
 int32_t DotsPerInch(int32_t resolution) {
-  return int32_t(std::lround(
-      UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution ? resolution : DEFAULT_RESOLUTION)));
+  return DotsPerInchOf(resolution ? resolution : DEFAULT_RESOLUTION);
 }
 
 // Sets a field without its change reaching the dialog again.
@@ -196,9 +196,7 @@ void Init(HWND dialog, SizeState* s) {
   s->bits = r->objects && r->objects->bitmap ? r->objects->bitmap->bitsPerPixel : 24;
   s->newWidth = s->width;
   s->newHeight = s->height;
-  const int* units = UnitGetList(UNITS_LIST);
-  UnitFillList(dialog, ID_UNIT, units, UNIT_NAMES);
-  s->unit = units ? units[0] : UNIT_PIXEL;
+  UnitFillList(dialog, ID_UNIT, UnitGetList(UNITS_LIST), UNIT_NAMES);
   UnitSelect(dialog, ID_UNIT, UNIT_NAMES, s->unit);
   for (int id : {ID_DPI_X, ID_DPI_Y, ID_WIDTH_PERCENT, ID_HEIGHT_PERCENT})
     SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, 4, 0);
@@ -276,8 +274,7 @@ void Finish(HWND dialog, SizeState* s) {
   const int dpiX = FieldDpi(dialog, s, false);
   const int dpiY = FieldDpi(dialog, s, true);
   *s->result = {std::max(1, s->newWidth), std::max(1, s->newHeight),
-                int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dpiX)),
-                int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dpiY)), s->method};
+                ResolutionOfDotsPerInch(dpiX), ResolutionOfDotsPerInch(dpiY), s->method};
 }
 
 }  // namespace
@@ -312,9 +309,10 @@ INT_PTR CALLBACK ImageSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPAR
   }
 }
 
-int RunImageSizeDialog(DocRecord* record, ImageSizeResult* result) {
+int RunImageSizeDialog(DocRecord* record, int unit, ImageSizeResult* result) {
   SizeState state = {};
   state.record = record;
+  state.unit = unit > 0 ? unit : UNIT_PIXEL;
   state.result = result;
   return DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_IMAGE_SIZE),
                          GetActiveWindow(), ImageSizeDlgProc, LPARAM(&state)) == 1;

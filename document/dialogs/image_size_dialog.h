@@ -9,7 +9,8 @@
 struct DocRecord;
 
 // What the dialog hands back on OK: the new size in pixels (each at least 1), the resolutions
-// in dots per 1000 m and the method (1 averaged, 0 the nearest pixel).
+// in dots per 1000 m (the whole dots per inch shown, rounded) and the method (1 averaged, 0 the
+// nearest pixel).
 struct ImageSizeResult {
   int32_t width;
   int32_t height;
@@ -18,9 +19,9 @@ struct ImageSizeResult {
   int32_t method;
 };
 
-// Dialog 12014 over the record; 1 with the result filled, 0 when cancelled (the result left as
-// it was).
-int RunImageSizeDialog(DocRecord* record, ImageSizeResult* result);
+// Dialog 12014 over the record, starting on the unit (the document's horizontal one); 1 with
+// the result filled, 0 when cancelled (the result left as it was).
+int RunImageSizeDialog(DocRecord* record, int unit, ImageSizeResult* result);
 
 // Its dialog procedure, the record as the creation parameter.
 INT_PTR CALLBACK ImageSizeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -127,7 +127,7 @@ TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
     Retype(c.typed);
     Keys({VK_RETURN});
     ImageSizeResult result = {};
-    ASSERT_EQ(RunImageSizeDialog(record, &result), 1) << c.name;
+    ASSERT_EQ(RunImageSizeDialog(record, UNIT_INCH, &result), 1) << c.name;
     EXPECT_EQ(result.width, c.width) << c.name;
     EXPECT_EQ(result.height, c.height) << c.name;
     EXPECT_EQ(result.method, 1) << c.name;
@@ -136,7 +136,7 @@ TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
   Alt('N');
   Keys({VK_RETURN});
   ImageSizeResult result = {};
-  ASSERT_EQ(RunImageSizeDialog(record, &result), 1);
+  ASSERT_EQ(RunImageSizeDialog(record, UNIT_INCH, &result), 1);
   EXPECT_EQ(result.method, 0);
   EXPECT_EQ(result.width, 1000);
   DocFree(&record);
@@ -148,11 +148,12 @@ TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
 TEST_F(ImageDialogs, TheImageSizeDialogResolutionKeepsThePrintedSize) {
   DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 1000, 500, 0, 0, IMG_STORE_TILES,
                                               nullptr, nullptr));
-  const int32_t dpi144 = int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, 144));
+  const int32_t dpi144 = 5669291;
   ImageSizeResult result = {};
   Keys({VK_RETURN});
-  ASSERT_EQ(RunImageSizeDialog(record, &result), 1);
-  EXPECT_EQ(result.resolutionX, int32_t(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, 72)));
+  ASSERT_EQ(RunImageSizeDialog(record, UNIT_INCH, &result), 1);
+  // 72 dots per inch as the documents keep it (2834645.67 rounded), which a script's 72 replays.
+  EXPECT_EQ(result.resolutionX, 2834646);
   EXPECT_EQ(result.resolutionY, result.resolutionX);
   struct Case {
     const char* name;
@@ -172,7 +173,7 @@ TEST_F(ImageDialogs, TheImageSizeDialogResolutionKeepsThePrintedSize) {
              Keys({VK_RETURN});
            }});
     result = {};
-    ASSERT_EQ(RunImageSizeDialog(record, &result), 1) << c.name;
+    ASSERT_EQ(RunImageSizeDialog(record, UNIT_INCH, &result), 1) << c.name;
     EXPECT_EQ(result.width, c.width) << c.name;
     EXPECT_EQ(result.height, c.height) << c.name;
     EXPECT_EQ(result.resolutionX, dpi144) << c.name;
@@ -203,7 +204,7 @@ TEST_F(ImageDialogs, TheImageSizeDialogNamesItsUnits) {
          },
          Press(VK_ESCAPE)});
   ImageSizeResult result = {};
-  EXPECT_EQ(RunImageSizeDialog(record, &result), 0);
+  EXPECT_EQ(RunImageSizeDialog(record, UNIT_INCH, &result), 0);
   ASSERT_GT(entries.size(), 1u);
   for (const std::string& entry : entries) EXPECT_FALSE(entry.empty());
   EXPECT_FALSE(chosen.empty());
@@ -356,7 +357,7 @@ TEST_F(ImageDialogs, TheHelpButtonOpensTheTopicOfTheTemplate) {
        }},
       {12014, [](DocRecord* r) {
          ImageSizeResult result = {};
-         return RunImageSizeDialog(r, &result);
+         return RunImageSizeDialog(r, UNIT_INCH, &result);
        }},
       {12034, [](DocRecord* r) {
          char path[260] = "";

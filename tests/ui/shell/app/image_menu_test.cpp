@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/script_header.h"
+#include "automation/script_run.h"
 #include "document/commands/split_channels_command.h"
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
@@ -25,6 +29,7 @@
 #include "raster/palettes/palette.h"
 #include "raster/transfer.h"
 #include "raster/transforms/rotate.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/raster/raster_test_util.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
@@ -165,6 +170,79 @@ TEST_F(MainRoad, TheImageMenuTurnsFlipsResamplesCropsAndConvertsWithUndo) {
   EXPECT_EQ(doc->record->colorMode, DOC_MODE_GRAY);
   EXPECT_EQ(Base(doc), grey);
   CtxFree(ctx);
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+// A resample replayed from its recording leaves what the live run left: the dialog gives the
+// whole dots per inch it shows as the documents keep them, which is what the recorded dots per
+// inch replay to, and a resolution left at the record's own whole dots per inch keeps the
+// record's own value, a file's finer one too. The dialog starts on the document's unit.
+TEST_F(MainRoad, AResampleReplaysToTheResolutionAndPixelsOfTheLiveRun) {
+  ASSERT_TRUE(Start(WritePhoto(64, 48)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->SetUnitX(UNIT_CENTIMETRE);
+  const auto retype = [](const char* text) {
+    HeadlessPress(VK_END);
+    for (int i = 0; i < 6; ++i) HeadlessPress(VK_BACK);
+    HeadlessType(text);
+  };
+  struct Case {
+    const char* name;
+    int32_t start;  // both resolutions of the photo
+    std::function<void()> edit;
+    int32_t width, resolution;
+  };
+  const Case cases[] = {
+      {"left as the file gave it", 3780000, [] {}, 64, 3780000},  // 3780 dots per metre
+      {"halved at 96 dpi", 3779528, [&] { HeadlessPress(VK_TAB); retype("32"); }, 32, 3779528},
+      {"typed 150 dpi", 2834646,
+       [&] {
+         HeadlessKey(VK_MENU, true);
+         HeadlessPress('R');
+         HeadlessKey(VK_MENU, false);
+         retype("150");
+       },
+       133, 5905512},  // the printed width kept: 64 / 72 x 150
+  };
+  for (const Case& c : cases) {
+    DocRecord* record = doc->record;
+    record->xResolution = record->yResolution = c.start;
+    const INT_PTR from = doc->history->GetCount();
+    std::string unitShown, unitChosen;
+    Steps({WaitFor("Resample"), [&](HWND dialog) {
+             char text[64] = {};
+             GetDlgItemTextA(dialog, 117, text, sizeof text);
+             unitShown = text;
+             GetDlgItemTextA(dialog, 116, text, sizeof text);
+             unitChosen = text;
+             c.edit();
+             HeadlessPress(VK_RETURN);
+           }});
+    ImageMenu({'R'});
+    EXPECT_EQ(unitShown, UnitGetName(UNIT_CENTIMETRE, UNIT_NAME_LONG)) << c.name;
+    EXPECT_EQ(unitChosen, unitShown) << c.name;
+    ASSERT_EQ(doc->record->width, c.width) << c.name;
+    EXPECT_EQ(doc->record->xResolution, c.resolution) << c.name;
+    EXPECT_EQ(doc->record->yResolution, c.resolution) << c.name;
+    const std::vector<uint8_t> live = Base(doc);
+    CCommandHistory script(AutoMethodTypeInfo(), SCRIPT_NAME);
+    for (INT_PTR i = from; i < doc->history->GetCount(); ++i)
+      script.GetList().AddTail(new CHistoryEntry(*doc->history->EntryAt(i)));
+    ASSERT_GT(script.GetCount(), 0) << c.name;
+    CtrlKey('Z');
+    ASSERT_EQ(doc->record->width, 64) << c.name;
+    ASSERT_EQ(doc->record->xResolution, c.start) << c.name;
+    ReplayFailure failure;
+    ASSERT_TRUE(AutoPlayList(script, doc, ActiveImageView(), AUTO_REPLAY_STOP_AT_FAILURE, &failure))
+        << c.name << ": " << AutoReplayFailureText(failure).GetString();
+    WaitIdle();
+    EXPECT_EQ(doc->record->width, c.width) << c.name;
+    EXPECT_EQ(doc->record->xResolution, c.resolution) << c.name;
+    EXPECT_EQ(doc->record->yResolution, c.resolution) << c.name;
+    EXPECT_EQ(Base(doc), live) << c.name;
+    CtrlKey('Z');  // the replay undone: the next case starts on the photo
+  }
   EXPECT_TRUE(g_boxes.empty());
 }
 
