@@ -47,6 +47,7 @@ int g_activationClickPending = 0;
 namespace {
 
 constexpr UINT STR_DOCUMENT_INFO = 261;
+constexpr UINT STR_DOCUMENT_INFO_CAPTION = 38680;  // ID_STR_DOCUMENT_INFO_CAPTION
 
 }  // namespace
 
@@ -58,7 +59,7 @@ void RunDocumentInfoDialog(const DocRecord* record) {
   char text[DOC_NAME_BYTES + 160];
   snprintf(text, sizeof text, "%s\n%d x %d pixels, colour mode %d\n%.0f dots per inch", title,
            record->width, record->height, record->colorMode, dpi);
-  MsgBox(text, ResLoadString(STR_DOCUMENT_INFO), 0, MB_OK | MB_ICONINFORMATION);
+  MsgBox(text, ResLoadString(STR_DOCUMENT_INFO_CAPTION), 0, MB_OK | MB_ICONINFORMATION);
 }
 
 CDocChildFrame::CDocChildFrame() : m_paneFrame(new CDocPaneFrame) {}

@@ -1,6 +1,7 @@
 // The dialogs of the whole-image commands, driven by keys in the started application: the
 // rotate dialog's direction, the image size dialog's lock and limits, the auto-crop dialog's
-// colour radios and eyedropper and the duplicate dialog's names; the Help button of each.
+// colour radios and eyedropper and the duplicate dialog's names; the Help button of each; the
+// caption of the document information box.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -30,6 +31,7 @@
 #include "tools/tool_view.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/doc_child_frame.h"
 #include "ui/shell/preferences.h"
 
 namespace {
@@ -210,6 +212,23 @@ TEST_F(ImageDialogs, TheImageSizeDialogNamesItsUnits) {
   EXPECT_FALSE(chosen.empty());
   EXPECT_EQ(beside, chosen);
   DocFree(&record);
+}
+
+// The document information box, from the window's system menu, is captioned in words of its
+// own, not with the menu item's mnemonic and dots.
+TEST_F(ImageDialogs, TheDocumentInfoBoxHasACaptionOfItsOwn) {
+  ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
+  Pump();
+  g_realBoxes = true;
+  std::string caption;
+  Steps({[&](HWND box) {
+           char text[64] = {};
+           GetWindowTextA(box, text, sizeof text);
+           caption = text;
+         },
+         Press(VK_RETURN)});
+  GetActiveView()->GetParentFrame()->SendMessage(WM_SYSCOMMAND, ID_DOCUMENT_INFO, 0);
+  EXPECT_EQ(caption, "Document Info");
 }
 
 TEST_F(ImageDialogs, TheAutoCropPaintRadioTakesThePaintColour) {
