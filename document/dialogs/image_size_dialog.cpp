@@ -121,13 +121,15 @@ void PixelsFromLength(HWND dialog, SizeState* s, bool height) {
   SetNumber(dialog, s, height ? ID_HEIGHT_PERCENT : ID_WIDTH_PERCENT, percent);
 }
 
-// A resolution typed on one axis: with the lock the other axis takes it too.
+// A resolution typed on one axis: with the lock the other axis takes it too. With keep pixels
+// the printed length follows the resolution instead.
 void ResolutionChanged(HWND dialog, SizeState* s, bool height) {
   const bool lock = IsDlgButtonChecked(dialog, ID_LOCK) == BST_CHECKED;
   if (lock) SetNumber(dialog, s, height ? ID_DPI_X : ID_DPI_Y, FieldDpi(dialog, s, height));
-  if (IsDlgButtonChecked(dialog, ID_KEEP_PIXELS) == BST_CHECKED) return;
-  PixelsFromLength(dialog, s, height);
-  if (lock) PixelsFromLength(dialog, s, !height);
+  const auto follow =
+      IsDlgButtonChecked(dialog, ID_KEEP_PIXELS) == BST_CHECKED ? KeepLength : PixelsFromLength;
+  follow(dialog, s, height);
+  if (lock) follow(dialog, s, !height);
 }
 
 // One axis from a percentage: the new size and, with `show`, the percentage field.

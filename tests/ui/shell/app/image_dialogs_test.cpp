@@ -146,7 +146,7 @@ TEST_F(ImageDialogs, TheImageSizeDialogLocksTheAxesAndHoldsItsLimits) {
 
 // A record without a resolution starts at 72 dots per inch. A resolution typed keeps the printed
 // size, so the pixel count follows it (both axes with the lock); with keep pixels only the
-// resolution changes.
+// resolution changes, and with it the printed size.
 TEST_F(ImageDialogs, TheImageSizeDialogResolutionKeepsThePrintedSize) {
   DocRecord* record = DocFromBitmap(ImgCreate(IMG_RGB24, 1000, 500, 0, 0, IMG_STORE_TILES,
                                               nullptr, nullptr));
@@ -167,6 +167,15 @@ TEST_F(ImageDialogs, TheImageSizeDialogResolutionKeepsThePrintedSize) {
       {"locked", [](HWND) {}, 2000, 1000, dpi144},
       {"keep pixels", [](HWND) { Alt('K'); }, 1000, 500, dpi144},
       {"unlocked", [](HWND) { Alt('L'); }, 2000, 500, result.resolutionY},
+      // At 36 with keep pixels the 1000 pixels print 27.8 inches wide, which 144 then fills.
+      {"after keep pixels",
+       [](HWND) {
+         Alt('K');
+         Alt('R');
+         Retype("36");
+         Alt('K');
+       },
+       4000, 2000, dpi144},
   };
   for (const Case& c : cases) {
     Steps({WaitFor("Resample"), c.choose, [](HWND) {
