@@ -38,7 +38,8 @@ enum : UINT {
   STR_CLEAR = 5128,
   STR_DELETE_FLOATING = 7934,
 };
-constexpr int CLEAR_CAPTURE = UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK;
+constexpr int CLEAR_CAPTURE =
+    UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK | UNDO_CAPTURE_BY_TARGET;
 
 // The area a clear changes: the mask's bounds, or the whole image.
 RectL ClearedArea(const DocRecord* record) {
@@ -70,7 +71,7 @@ int CClearCommand::Do() {
   if (RectIsEmpty(&area)) return 0;
   DocAddDirtyRect(record, &area);
   BeginChange();
-  return DocClearArea(record);
+  return DocClearArea(record, 1);
 }
 
 void CClearCommand::Done(int value) {
@@ -110,7 +111,7 @@ int CDeleteMaskedAreaCommand::Do() {
   if (!BeginChange() && IsUndoable() && DocIsIdle(record))
     DocHooksOf().frameWarning(ResLoadString(CMD_STR_UNDO_NOT_SAVED));
   objectChanged = DocActiveObjectNode(record) ? 1 : 0;
-  if (!DocClearArea(record)) return 0;
+  if (!DocClearArea(record, 1)) return 0;
   oldRect = record->maskBounds;
   DocParkMask(record);
   record->maskBounds = {0, 0, -1, 0};

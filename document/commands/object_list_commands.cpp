@@ -117,7 +117,7 @@ int CFloatToObjectCommand::Do() {
     // The area is cleared under the editable objects below the new one.
     made->editable = 0;
     DocUpdateCoverage(record, &made->rect);
-    DocClearArea(record);
+    DocClearArea(record, 0);
     made->editable = 1;
   }
   DocSelectionBounds(&oldSelection, record);
