@@ -13,7 +13,7 @@
 #include "raster/masks/mask_utils.h"
 #include "raster/painting/paint_rect.h"
 
-int DocClearArea(DocRecord* record, int pastCoverage) {
+int DocClearArea(DocRecord* record) {
   if (!record || !record->objects) return 0;
   const RectL area = record->mask ? record->maskBounds : record->objects->rect;
   DrawContext* ctx = DocNewContext();
@@ -39,10 +39,10 @@ int DocClearArea(DocRecord* record, int pastCoverage) {
          more = DocNextEditTarget(&bitmap, &clip, state, ctx)) {
       // The context maps document pixels onto the target.
       const RectL& at = state->iterNode->rect;
-      MaskRec* coverage = pastCoverage ? ImgSetTransparency(bitmap, nullptr) : nullptr;
+      MaskRec* coverage = ImgSetTransparency(bitmap, nullptr);
       ImgPaintBox(ctx, bitmap, clip.x0 + at.x0, clip.bottom + at.bottom, RectWidth(clip),
                   RectHeight(clip), &paper);
-      if (coverage) ImgSetTransparency(bitmap, coverage);
+      ImgSetTransparency(bitmap, coverage);
     }
     DocEndEditTargets(state, ctx);
   }

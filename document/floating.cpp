@@ -163,7 +163,7 @@ int DocFloatSelection(DocRecord* record, int clear) {
   ImgSetMask(nullptr, nullptr, node->bitmap, nullptr, nullptr);
   if (clear) {
     node->editable = node->visible = 0;
-    DocClearArea(record, 0);
+    DocClearArea(record);
     node->editable = node->visible = 1;
   }
   // The mask becomes the lifted object's.

@@ -71,7 +71,7 @@ int CClearCommand::Do() {
   if (RectIsEmpty(&area)) return 0;
   DocAddDirtyRect(record, &area);
   BeginChange();
-  return DocClearArea(record, 1);
+  return DocClearArea(record);
 }
 
 void CClearCommand::Done(int value) {
@@ -111,7 +111,7 @@ int CDeleteMaskedAreaCommand::Do() {
   if (!BeginChange() && IsUndoable() && DocIsIdle(record))
     DocHooksOf().frameWarning(ResLoadString(CMD_STR_UNDO_NOT_SAVED));
   objectChanged = DocActiveObjectNode(record) ? 1 : 0;
-  if (!DocClearArea(record, 1)) return 0;
+  if (!DocClearArea(record)) return 0;
   oldRect = record->maskBounds;
   DocParkMask(record);
   record->maskBounds = {0, 0, -1, 0};

@@ -117,7 +117,7 @@ int CFloatToObjectCommand::Do() {
     // The area is cleared under the editable objects below the new one.
     made->editable = 0;
     DocUpdateCoverage(record, &made->rect);
-    DocClearArea(record, 0);
+    DocClearArea(record);
     made->editable = 1;
   }
   DocSelectionBounds(&oldSelection, record);

@@ -169,17 +169,17 @@ TEST_F(FloatingTest, RenderingsDrawItOverTheObjects) {
 TEST_F(FloatingTest, ClearingPaintsTheMaskedAreaOrEmptiesTheActiveObject) {
   DocPtr record = Selected();
   Grey(record->objects->bitmap, {0, 39, 59, 0}, 7);
-  ASSERT_EQ(DocClearArea(record.get(), 1), 1);
+  ASSERT_EQ(DocClearArea(record.get()), 1);
   EXPECT_EQ(PixelAt(record->objects->bitmap, 15, 15), (Rgb{255, 255, 255}));
   EXPECT_EQ(PixelAt(record->objects->bitmap, 25, 15), (Rgb{7, 7, 7})) << "outside the mask";
   // In object mode the active object loses the masked part of its mask.
   Log().objectModes = 2;
   record->objects->editable = 0;
   ObjectNode* object = AddObject(record.get(), {0, 39, 59, 0}, 0, 0, 0, 255);
-  ASSERT_EQ(DocClearArea(record.get(), 1), 1);
+  ASSERT_EQ(DocClearArea(record.get()), 1);
   EXPECT_EQ(LevelAt(object->nodeMask, 15, 15), 0);
   EXPECT_EQ(LevelAt(object->nodeMask, 25, 15), 255);
-  EXPECT_EQ(DocClearArea(nullptr, 1), 0);
+  EXPECT_EQ(DocClearArea(nullptr), 0);
 }
 
 }  // namespace
