@@ -34,7 +34,8 @@ class CMaskUndo : public CUndoRecord {
 };
 
 // The undo of deleting the masked area and dropping the mask: the area's pixels target by target
-// (capture flags 11) and, once saved, a copy of the mask. Undo brings both back, redo takes both away again.
+// (capture flags 11) and, once saved, a copy of the mask. Undo brings both back, redo takes both
+// away again.
 class CMaskedAreaUndo : public CRectUndo {
   DECLARE_DYNAMIC(CMaskedAreaUndo)
  public:

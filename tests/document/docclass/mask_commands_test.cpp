@@ -266,8 +266,9 @@ TEST_F(MaskCommands, ClearingUnderASoftEdgedObjectLeavesOnlyThePaper) {
       return AreaBytes(image.get(), {0, 29, 39, 0});
     };
     const uint64_t base = ImageHash(record->objects->bitmap), pixels = ImageHash(object->bitmap);
-    CCommand* command = deleting ? static_cast<CCommand*>(new CDeleteMaskedAreaCommand(doc, nullptr))
-                                 : new CClearCommand(doc);
+    CCommand* command = deleting
+                            ? static_cast<CCommand*>(new CDeleteMaskedAreaCommand(doc, nullptr))
+                            : new CClearCommand(doc);
     ASSERT_EQ(RunCommand(command), 1) << deleting;
     const std::vector<uint8_t> cleared = shown();
     for (int y = area.bottom; y <= area.top; ++y) {
