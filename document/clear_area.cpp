@@ -8,6 +8,7 @@
 #include "document/selection.h"
 #include "raster/cache/image_fill.h"
 #include "raster/draw_context.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
 #include "raster/masks/mask_utils.h"
 #include "raster/painting/paint_rect.h"
@@ -38,8 +39,10 @@ int DocClearArea(DocRecord* record) {
          more = DocNextEditTarget(&bitmap, &clip, state, ctx)) {
       // The context maps document pixels onto the target.
       const RectL& at = state->iterNode->rect;
+      MaskRec* coverage = ImgSetTransparency(bitmap, nullptr);
       ImgPaintBox(ctx, bitmap, clip.x0 + at.x0, clip.bottom + at.bottom, RectWidth(clip),
                   RectHeight(clip), &paper);
+      ImgSetTransparency(bitmap, coverage);
     }
     DocEndEditTargets(state, ctx);
   }

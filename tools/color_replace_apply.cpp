@@ -103,7 +103,8 @@ bool CColorFillCommand::BeginChange() {
 
 int CColorFillCommand::Do() {
   if (document == nullptr || document->record == nullptr) return 0;
-  BeginChange();
+  // An undo that could not be kept has been told of: the image stays as it is.
+  if (!BeginChange() && IsUndoable()) return 0;
   ColorReplaceApply(document, view ? DocHooksOf().viewContext(view) : nullptr);
   return 1;
 }

@@ -26,6 +26,7 @@ void ColorReplaceApply(CImageDocument* document, DrawContext* ctx);
 
 // The colour fill: ColorReplaceApply with the view's drawing context, its undo record the mask
 // rect (the whole image without a mask); recorded as the paint and paper colours, then call 88.
+// An undo record that cannot be made or kept fails the run before anything changes.
 class CColorFillCommand : public CCommand {
   DECLARE_DYNAMIC(CColorFillCommand)
  public:

@@ -78,6 +78,8 @@ struct Apply {
   bool swap;
   bool ignoreMask;
   Bands& bands;
+  uint32_t code = 0;          // the merge code of the writes
+  bool pastCoverage = false;  // the edit targets written past their coverage records
 
   // The floating object alone: the part of the band inside its rect.
   bool Floating(const RectL& band) {
@@ -94,7 +96,7 @@ struct Apply {
     }
     {
       const MaskOff off(bitmap, ignoreMask);
-      if (!bands.Write(bitmap, fx, fy, image, ix, iy, w, h)) return false;
+      if (!bands.Write(bitmap, fx, fy, image, ix, iy, w, h, kWriteFlags | code)) return false;
     }
     return !swap || bands.Write(image, ix, iy, bands.temp, 0, 0, w, h);
   }
@@ -115,7 +117,8 @@ struct Apply {
       const MaskOff off(bitmap, ignoreMask);
       ok = bands.Write(bitmap, clip.x0, clip.bottom, image, clip.x0 + at.x0 - rect.x0,
                        clip.bottom + at.bottom - rect.bottom, RectWidth(clip), RectHeight(clip),
-                       kWriteFlags | CoverageFlag(bitmap, clip));
+                       kWriteFlags | code |
+                           (pastCoverage ? COMP_IGNORE_TRANSPARENCY : CoverageFlag(bitmap, clip)));
       more = ok && DocNextEditTarget(&bitmap, &clip, state, bands.ctx);
     }
     DocEndEditTargets(state, bands.ctx);
@@ -143,6 +146,15 @@ int DocApplyMasked(DocRecord* record, ImageHeader* image, const RectL* rect, int
     if (!apply.Band(cursor.band)) return 0;
   }
   return 1;
+}
+
+int DocCompositeIntoTargets(DocRecord* record, ImageHeader* image, const RectL* rect,
+                            uint32_t code) {
+  if (RectIsEmpty(rect)) return 1;
+  Bands bands;
+  if (!bands.ctx) return 0;
+  Apply apply = {record, image, *rect, false, false, bands, code & 0xFFFF, true};
+  return apply.Band(*rect) ? 1 : 0;
 }
 
 int DocPutImage(DocRecord* record, const ImageMaskPair& pair, const RectL* rect, int swap,

@@ -2,10 +2,13 @@
 // edit targets of the area (the floating object when there is one, else every editable object
 // that meets it), clipped by the mask attached to them; or, for undo, image and document
 // exchange their pixels band by band, so that the same call undoes and redoes. Also the
-// exchange with the topmost editable object and its mask, and of two records' palettes.
+// fill's composite into the edit targets, the exchange with the topmost editable object and its
+// mask, and of two records' palettes.
 // Callable from a worker thread of the record's document: window work happens only while the
 // record is idle. Nothing here keeps or frees the caller's images.
 #pragma once
+#include <cstdint>
+
 #include "raster/rect.h"
 
 struct DocRecord;
@@ -24,6 +27,12 @@ struct ImageMaskPair {
 // writes. 1, or 0 when a drawing context, a band image or a write fails (reported, code 1000).
 int DocApplyMasked(DocRecord* record, ImageHeader* image, const RectL* rect, int swap,
                    int ignoreMask);
+// The image composited with the merge code (its low 16 bits) into the edit targets as
+// DocApplyMasked writes it, through the clip mask attached to each but past the coverage: a
+// target under another's partly transparent or hidden pixels takes it too, so that what shows
+// through them is the new pixels and not the old. 1, or 0 as DocApplyMasked.
+int DocCompositeIntoTargets(DocRecord* record, ImageHeader* image, const RectL* rect,
+                            uint32_t code);
 // In object mode (the owning document's whole-objects bit) with a mask in the pair:
 // DocSwapObjectPixels; else DocApplyMasked with the pair's image.
 int DocPutImage(DocRecord* record, const ImageMaskPair& pair, const RectL* rect, int swap,

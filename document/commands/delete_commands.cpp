@@ -38,7 +38,8 @@ enum : UINT {
   STR_CLEAR = 5128,
   STR_DELETE_FLOATING = 7934,
 };
-constexpr int CLEAR_CAPTURE = UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK;
+constexpr int CLEAR_CAPTURE =
+    UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK | UNDO_CAPTURE_BY_TARGET;
 
 // The area a clear changes: the mask's bounds, or the whole image.
 RectL ClearedArea(const DocRecord* record) {

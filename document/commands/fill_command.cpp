@@ -5,8 +5,8 @@
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/apply_masked.h"
+#include "document/commands/effect_undo.h"
 #include "document/commands/record_selection.h"
-#include "document/commands/rect_undo.h"
 #include "document/composite.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
@@ -15,11 +15,9 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/merge_names.h"
-#include "document/render.h"
 #include "document/selection.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
-#include "raster/composite/composite.h"
 #include "raster/draw_context.h"
 #include "raster/fill.h"
 #include "raster/fills/box_fill.h"
@@ -29,12 +27,6 @@
 #include "raster/rect.h"
 
 IMPLEMENT_DYNAMIC(CFillCommand, CImageCommand)
-
-namespace {
-
-constexpr uint32_t COMPOSITE_FLAGS = 0x30000;
-
-}  // namespace
 
 int FillTransparencyLevel(int32_t percent) { return (100 - std::clamp(percent, 0, 100)) * 255 / 100; }
 
@@ -139,34 +131,22 @@ int CFillCommand::Do() {
   if (!FillArea(&area, record)) return 0;
   const int32_t w = RectWidth(area), h = RectHeight(area);
   if (ReleaseUndo()) {
-    undoRecord = new (std::nothrow)
-        CRectUndo(document, nullptr, FILL_UNDO_TEXT, area, 3, nullptr, nullptr);
+    // The fill reaches under the objects' soft edges, so each target's own pixels are kept.
+    undoRecord = new (std::nothrow) CTargetAreaUndo(document, nullptr, FILL_UNDO_TEXT, area);
     if (!undoRecord) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
     if (!PrepareUndo()) return 0;
   }
-  // The fill, rendered once into an image of the area's size.
-  ImageHeader* like = record->objects->bitmap;
-  ImageHeader* image = CreateImageLike(like, w, h);
+  // The fill, rendered once into an image of the area's size, then laid with the merge mode
+  // into every edit target, through the transparency when there is one.
+  ImageHeader* image = CreateImageLike(record->objects->bitmap, w, h);
   const POINT origin = {0, 0};
   int ok = image && ImgFillBox(context, image, &origin, w, h);
-  // A merge mode or a transparency lays the fill over what the document shows first.
-  const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
   ImageHeader* transparency =
       block.words[FILL_WORD_TYPE] != FILL_TRANSPARENCY_NONE ? block.textureImage : nullptr;
-  if (ok && (code != 0 || transparency)) {
-    ImageHeader* under = CreateImageLike(like, w, h);
-    ok = under && DocRender(under, 0, 0, record, &area, 2, 6);
-    if (ok) {
-      if (transparency) ImgSetMask(nullptr, nullptr, image, transparency, nullptr);
-      ok = ImgComposite(context, under, 0, 0, w, h, nullptr, image, 0, 0, w, h, nullptr,
-                        uint32_t(code) | COMPOSITE_FLAGS | (transparency ? COMP_SOURCE_MASK : 0));
-      if (transparency) ImgSetMask(nullptr, nullptr, image, nullptr, nullptr);
-    }
-    ImgFree(image);
-    image = under;
-  }
-  // Into every edit target through its mask.
-  if (ok) ok = DocApplyMasked(record, image, &area, 0, 0);
+  if (ok && transparency) ImgSetMask(nullptr, nullptr, image, transparency, nullptr);
+  const int code = MergeModeFromStringId(block.words[FILL_WORD_MERGE]);
+  if (ok) ok = DocCompositeIntoTargets(record, image, &area, uint32_t(code));
+  if (image && transparency) ImgSetMask(nullptr, nullptr, image, nullptr, nullptr);
   ImgFree(image);
   if (!ok) {
     if (!DocCheckCancel(record)) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);

@@ -159,7 +159,7 @@ bool CFloatRectUndo::Restore(int) {
 
 CFloatNodeUndo::CFloatNodeUndo(CImageDocument* doc, const char* text, UINT id, ObjectNode* given,
                                const RectL& rect)
-    : CRectUndo(doc, text, id, rect, CAPTURE_ALL, nullptr, nullptr),
+    : CRectUndo(doc, text, id, rect, CAPTURE_ALL | UNDO_CAPTURE_BY_TARGET, nullptr, nullptr),
       node(nullptr),
       moveOnly(given != nullptr),
       floatRect(given ? given->rect : rect) {}

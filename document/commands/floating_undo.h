@@ -56,10 +56,11 @@ class CFloatRectUndo : public CUndoRecord {
   RectL position;
 };
 
-// The undo of a float of the selection: the area through every object and the mask under the
-// floating object; undo takes the floating object out (this record then owns it) and puts the
-// mask back, redo floats it again at its place. Given the floating node (a stamp of it before a
-// move), the area's pixels and the floating object's place change sides, the node staying.
+// The undo of a float of the selection: the area's pixels in each editable object and the mask
+// under the floating object; undo takes the floating object out (this record then owns it) and
+// puts the mask back, redo floats it again at its place. Given the floating node (a stamp of it
+// before a move), the area's pixels and the floating object's place change sides, the node
+// staying.
 class CFloatNodeUndo : public CRectUndo {
   DECLARE_DYNAMIC(CFloatNodeUndo)
  public:

@@ -137,7 +137,8 @@ bool CMaskUndo::Restore(int fromState) {
 
 CMaskedAreaUndo::CMaskedAreaUndo(CImageDocument* doc, const char* text, UINT id,
                                  const RectL& rect)
-    : CRectUndo(doc, text, id, rect, UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK, nullptr,
+    : CRectUndo(doc, text, id, rect,
+                UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK | UNDO_CAPTURE_BY_TARGET, nullptr,
                 nullptr) {}
 
 CMaskedAreaUndo::~CMaskedAreaUndo() { ImgFree(maskCopy); }

@@ -33,8 +33,9 @@ class CMaskUndo : public CUndoRecord {
   MaskSnapshot* snapshot = nullptr;
 };
 
-// The undo of deleting the masked area and dropping the mask: the area's pixels (capture flags
-// 3) and, once saved, a copy of the mask. Undo brings both back, redo takes both away again.
+// The undo of deleting the masked area and dropping the mask: the area's pixels target by target
+// (capture flags 11) and, once saved, a copy of the mask. Undo brings both back, redo takes both
+// away again.
 class CMaskedAreaUndo : public CRectUndo {
   DECLARE_DYNAMIC(CMaskedAreaUndo)
  public:

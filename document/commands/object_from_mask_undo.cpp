@@ -36,7 +36,8 @@ bool CObjectFromMaskUndo::Save() {
   if (keepArea && !fromFloating && record->mask && !RectIsEmpty(&record->maskBounds)) {
     areaUndo = new (std::nothrow)
         CRectUndo(document, description, descriptionId, record->maskBounds,
-                  UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK, nullptr, nullptr);
+                  UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK | UNDO_CAPTURE_BY_TARGET, nullptr,
+                  nullptr);
     if (!areaUndo) {
       UndoOutOfMemory(record);
       return false;

@@ -20,7 +20,8 @@ class CObjectFromMaskUndo : public CMaskUndo {
                       int keepArea);
   ~CObjectFromMaskUndo() override;
 
-  // The area (with capture flags 3) when it is kept, then the mask; false when memory runs out.
+  // The area (target by target, capture flags 11) when it is kept, then the mask; false when
+  // memory runs out.
   // With a floating object the object is that one, and no area is kept.
   bool Save() override;
   // Undo: the mask back, the object out of the list, then the area back; redo the other way

@@ -53,7 +53,9 @@ bool CRectUndo::Save() {
   const bool throughObjects = captureFlags & UNDO_CAPTURE_THROUGH_OBJECTS;
   if (areaImage) {
     if (areaImage->width != w || areaImage->height != h) return false;
-  } else if ((captureFlags & UNDO_CAPTURE_AREA) && (DocObjectModes(record) & DOC_OBJECTS_WHOLE)) {
+  } else if ((captureFlags & UNDO_CAPTURE_AREA) &&
+             ((DocObjectModes(record) & DOC_OBJECTS_WHOLE) ||
+              (captureFlags & UNDO_CAPTURE_BY_TARGET))) {
     // The drawn area would flatten each object through its mask and opacity.
     byTarget = true;
     if (!TargetPartsKeep(record, area, throughObjects, &parts)) return false;

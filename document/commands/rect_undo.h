@@ -24,9 +24,10 @@ class CRectUndo : public CUndoRecord {
   ~CRectUndo() override;
 
   // False for an empty area or a given image or mask of another size; else the area as the
-  // document shows it (through every editable object with capture bit 4), in object mode the
-  // parts of its edit targets (without the floating object with bit 4), and, with bit 1 in
-  // object mode, the mask of the object of the mask part. Out of memory: UndoOutOfMemory.
+  // document shows it (through every editable object with capture bit 4), in object mode or
+  // with bit 8 the parts of its edit targets (without the floating object with bit 4), and, with
+  // bit 1 in object mode, the mask of the object of the mask part. Out of memory:
+  // UndoOutOfMemory.
   bool Save() override;
   bool CanCapture() override { return true; }
   // The kept area and mask exchanged with the document's present ones.

@@ -23,6 +23,7 @@ inline constexpr int UNDO_DESCRIPTION_BYTES = 40;
 inline constexpr int UNDO_CAPTURE_AREA = 1;
 inline constexpr int UNDO_CAPTURE_ACTIVE_MASK = 2;
 inline constexpr int UNDO_CAPTURE_THROUGH_OBJECTS = 4;
+inline constexpr int UNDO_CAPTURE_BY_TARGET = 8;  // the area target by target in any mode
 
 class CUndoRecord : public CFwObject {
   DECLARE_DYNAMIC(CUndoRecord)

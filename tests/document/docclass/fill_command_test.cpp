@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "automation/auto_methods.h"
 #include "automation/automation_server.h"
@@ -14,6 +15,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_mask.h"
 #include "document/doc_types.h"
+#include "document/render.h"
 #include "foundation/res_string.h"
 #include "raster/composite/composite.h"
 #include "raster/draw_context.h"
@@ -255,6 +257,49 @@ TEST_F(FillCommand, TheSheetsChoicesArePlayedBackAsRecorded) {
     ASSERT_NE(played, nullptr);
     for (int word : {FILL_WORD_MERGE, FILL_WORD_START, FILL_WORD_END, FILL_WORD_TYPE})
       EXPECT_EQ(played->block.words[word], g_sheetChoice.words[word]) << c.source << " " << word;
+  }
+}
+
+// Base and a soft-edged object both editable: the fill shows through the whole object, the
+// object's new pixels blended over the base's new ones at its edge, and so it does under an
+// editable object that is hidden; half transparent, it lies half over what showed before.
+// Undo gives every bitmap back, redo the fill.
+TEST_F(FillCommand, AFillShowsThroughASoftEdgedObject) {
+  struct Case {
+    const char* what;
+    int32_t visible, transparency;
+  };
+  for (const Case& c : {Case{"visible", 1, 0}, Case{"hidden", 0, 0}, Case{"half", 1, 50}}) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 40);
+    DocRecord* record = doc->record;
+    ObjectNode* object = AddRandomObject(record, {10, 29, 29, 10}, 5, true);
+    object->visible = c.visible;
+    const auto shown = [&] {
+      ImagePtr image(ImgCreate(IMG_RGB24, 40, 40, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+      EXPECT_EQ(DocRender(image.get(), 0, 0, record, nullptr, DOC_RENDER_VISIBLE, DOC_BACK_BLACK),
+                1);
+      return AreaBytes(image.get(), {0, 39, 39, 0});
+    };
+    const std::vector<uint8_t> before = shown();
+    const uint64_t base = ImageHash(record->objects->bitmap), pixels = ImageHash(object->bitmap);
+    auto* command = new CFillCommand(doc, nullptr);
+    command->block.words[FILL_WORD_SOURCE] = FILL_SOURCE_PAINT;
+    if (c.transparency) {
+      command->block.words[FILL_WORD_TYPE] = FILL_TRANSPARENCY_UNIFORM;
+      command->block.words[FILL_WORD_START] = command->block.words[FILL_WORD_END] = c.transparency;
+    }
+    ASSERT_EQ(command->Run(RUN_COMMIT), 1) << c.what;
+    const int level = FillTransparencyLevel(c.transparency);
+    std::vector<uint8_t> expected(before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+      expected[i] = uint8_t((kPaint.comp[i % 3] * level + before[i] * (255 - level)) / 255);
+    const std::vector<uint8_t> filled = shown();
+    EXPECT_LE(MaxDifference(filled, expected), 2) << c.what;
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(ImageHash(record->objects->bitmap), base) << c.what;
+    EXPECT_EQ(ImageHash(object->bitmap), pixels) << c.what;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(shown(), filled) << c.what;
   }
 }
 

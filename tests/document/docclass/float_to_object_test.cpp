@@ -108,6 +108,22 @@ TEST_F(FloatToObject, ClearsTheAreaUnlessCopying) {
   }
 }
 
+// Lifted off a base under a soft-edged object, both editable: the area is paper in both, none
+// of the base's old pixels left under the object's edge; undo gives every bitmap back.
+TEST_F(FloatToObject, TheAreaLiftedUnderASoftEdgedObjectIsPaperInBoth) {
+  CImageDocument* doc = Masked();
+  DocRecord* record = doc->record;
+  ObjectNode* soft = AddRandomObject(record, {20, 35, 45, 15}, 5, true);
+  const uint64_t base = ImageHash(record->objects->bitmap), pixels = ImageHash(soft->bitmap);
+  ASSERT_EQ(RunMenuCommand(new CFloatToObjectCommand(doc, nullptr, 0), MENU), 1);
+  const RectL under = {20, AREA.top, AREA.x1, AREA.bottom};
+  EXPECT_TRUE(Uniform(record->objects->bitmap, under, 255));
+  EXPECT_TRUE(Uniform(soft->bitmap, {0, under.top - 15, under.x1 - 20, under.bottom - 15}, 255));
+  ASSERT_EQ(CUndoCommand(doc).Run(RUN_NO_PUSH), 1);
+  EXPECT_EQ(ImageHash(record->objects->bitmap), base);
+  EXPECT_EQ(ImageHash(soft->bitmap), pixels);
+}
+
 // A turn undone puts a copy of the object back in its place: undoing the float then still
 // takes the object out, and both redo.
 TEST_F(FloatToObject, UndoesAfterATurnOfTheObjectIsUndone) {

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -133,6 +134,30 @@ TEST_F(FloatingCommands, UndoingAFloatRestoresTheMaskAndRedoFloatsItAtItsPlace) 
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(record->floating, nullptr);
   EXPECT_EQ(ImageHash(base), image);
+}
+
+// Lifted off a base under a soft-edged object, both editable: what is left behind is paper in
+// both, none of the base's old pixels under the object's edge; undo and redo.
+TEST_F(FloatingCommands, AFloatLeavesPaperUnderASoftEdgedObjectToo) {
+  CImageDocument* doc = Selected(kArea);
+  DocRecord* record = doc->record;
+  ObjectNode* soft = AddRandomObject(record, {15, 30, 40, 5}, 5, true);
+  const uint64_t base = ImageHash(record->objects->bitmap), pixels = ImageHash(soft->bitmap);
+  const RectL under = {15, kArea.top, kArea.x1, kArea.bottom};
+  const RectL inSoft = {0, under.top - 5, under.x1 - 15, under.bottom - 5};
+  const auto paper = [](ImageHeader* image, const RectL& rect) {
+    const std::vector<uint8_t> bytes = AreaBytes(image, rect);
+    return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b == 255; });
+  };
+  ASSERT_EQ(Float(doc, 0, 30, 5), 1);
+  EXPECT_TRUE(paper(record->objects->bitmap, under));
+  EXPECT_TRUE(paper(soft->bitmap, inSoft));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(ImageHash(record->objects->bitmap), base);
+  EXPECT_EQ(ImageHash(soft->bitmap), pixels);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_TRUE(paper(record->objects->bitmap, under));
+  EXPECT_TRUE(paper(soft->bitmap, inSoft));
 }
 
 // A soft selection: over kArea the mask rises column by column from 25 to 255.

@@ -29,6 +29,7 @@
 #include "document/edit_modes.h"
 #include "document/floating.h"
 #include "document/object_node.h"
+#include "document/render.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
 #include "raster/draw_context.h"
@@ -245,6 +246,45 @@ TEST_F(MaskCommands, DeletingTheMaskedAreaAlsoParksTheMask) {
   ASSERT_EQ(doc->Redo(), 1);
   EXPECT_EQ(record->mask, nullptr);
   EXPECT_EQ(AreaBytes(base, {0, 29, 39, 0}), deleted);
+}
+
+// Base and a soft-edged object both editable: clearing or deleting the masked area leaves the
+// paper alone there, none of the base's old pixels under the object's edge; undo gives every
+// bitmap back and redo clears again.
+TEST_F(MaskCommands, ClearingUnderASoftEdgedObjectLeavesOnlyThePaper) {
+  for (const bool deleting : {false, true}) {
+    CImageDocument* doc = NewImageDocument(IMG_RGB24, 40, 30);
+    DocRecord* record = doc->record;
+    ObjectNode* object = AddRandomObject(record, {10, 24, 29, 5}, 5, true);
+    object->visible = 1;
+    const RectL area = {5, 20, 24, 10};
+    MaskRect(record, area);
+    const auto shown = [&] {
+      ImagePtr image(ImgCreate(IMG_RGB24, 40, 30, 0, 0, IMG_STORE_TILES, nullptr, nullptr));
+      EXPECT_EQ(DocRender(image.get(), 0, 0, record, nullptr, DOC_RENDER_VISIBLE, DOC_BACK_BLACK),
+                1);
+      return AreaBytes(image.get(), {0, 29, 39, 0});
+    };
+    const uint64_t base = ImageHash(record->objects->bitmap), pixels = ImageHash(object->bitmap);
+    CCommand* command = deleting
+                            ? static_cast<CCommand*>(new CDeleteMaskedAreaCommand(doc, nullptr))
+                            : new CClearCommand(doc);
+    ASSERT_EQ(RunCommand(command), 1) << deleting;
+    const std::vector<uint8_t> cleared = shown();
+    for (int y = area.bottom; y <= area.top; ++y) {
+      for (int x = area.x0; x <= area.x1; ++x) {
+        const size_t at = size_t((y * 40 + x) * 3);
+        ASSERT_EQ(std::vector<uint8_t>(cleared.begin() + at, cleared.begin() + at + 3),
+                  std::vector<uint8_t>(3, 255))
+            << deleting << " " << x << "," << y;
+      }
+    }
+    ASSERT_EQ(doc->Undo(), 1);
+    EXPECT_EQ(ImageHash(record->objects->bitmap), base) << deleting;
+    EXPECT_EQ(ImageHash(object->bitmap), pixels) << deleting;
+    ASSERT_EQ(doc->Redo(), 1);
+    EXPECT_EQ(shown(), cleared) << deleting;
+  }
 }
 
 TEST_F(MaskCommands, EditModeGivenTheCurrentModeDoesNothing) {

@@ -16,6 +16,7 @@
 #include "automation/recorded_file.h"
 #include "automation/script_header.h"
 #include "automation/script_run.h"
+#include "document/commands/command_strings.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/composite.h"
@@ -1219,6 +1220,35 @@ TEST_F(StrokeRoad, TheColourFillReplacesThePaintColourOverTheImageUndoesAndRepla
   EXPECT_TRUE(BasePixels(Record()) == filled) << "the script's fill differs";
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_TRUE(BasePixels(Record()) == before);
+}
+
+// A colour fill whose undo cannot be kept (its mask holds nothing) says so and fails: nothing
+// changes, and neither the undo list nor the history takes it.
+TEST_F(StrokeRoad, AColourFillWhoseUndoCannotBeKeptSaysSoAndFails) {
+  OpenRedAndBlue(100);
+  SelectCurrentColor(1, &kRed);
+  SelectCurrentColor(0, &kWhite);
+  Choose(TOOL_COLOR_REPLACE, 12);
+  DocRecord* record = Record();
+  ASSERT_NE(DocGetMask(record, 1, 0), nullptr);
+  record->maskBounds = {0, 0, -1, 0};
+  DocMaskChanged(record);
+  record->modified = 0;
+  const std::vector<uint8_t> before = BasePixels(record);
+  CImageDocument* doc = app_->GetActiveDocument();
+  const INT_PTR history = doc->history->GetCount(), undo = doc->undoList.GetCount();
+  g_warnings.clear();
+  ShellSetServices(nullptr, NoteWarning);
+  auto* command = new CColorFillCommand(doc, view_);
+  EXPECT_EQ(command->Run(RUN_INTERACTIVE | RUN_COMMIT), 0);
+  delete command;
+  ShellSetServices(nullptr, FrameWarningToFrame);
+  Pump();
+  EXPECT_EQ(g_warnings, std::vector<std::string>{ResLoadString(CMD_STR_UNDO_NOT_SAVED)});
+  EXPECT_EQ(BasePixels(record), before);
+  EXPECT_EQ(DocIsModified(record), 0);
+  EXPECT_EQ(doc->history->GetCount(), history);
+  EXPECT_EQ(doc->undoList.GetCount(), undo);
 }
 
 // The colour replace tool's page asks the main window for the same replacement over the image.
