@@ -26,7 +26,10 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
   const WNDPROC base = at->second;
   const HWND control = GetParent(edit);
   switch (message) {
-    case WM_GETDLGCODE: return CallWindowProcA(base, edit, message, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE:
+      return EditCodeTakingKeys(CallWindowProcA(base, edit, message, wParam, lParam),
+                                reinterpret_cast<const MSG*>(lParam),
+                                [](WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; });
     case WM_KEYDOWN:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
         SendMessageA(control, LABEL_EDIT_END, wParam == VK_ESCAPE, LPARAM(edit));

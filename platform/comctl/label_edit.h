@@ -1,7 +1,8 @@
 // The in-place label editor of the list and tree views: an edit control over an item's label,
 // made hidden so that the parent may attach to it while it is asked, ended by Return (the text
-// kept), Esc (dropped) or the focus leaving it (kept). The control ends the edit itself when
-// the editor sends it LABEL_EDIT_END (wParam 1 when dropped, lParam the editor).
+// kept), Esc (dropped) or the focus leaving it (kept); it takes the keys while it is open, but
+// for Ctrl and Alt keys that are not its own (EditCodeTakingKeys). The control ends the edit
+// itself when the editor sends it LABEL_EDIT_END (wParam 1 when dropped, lParam the editor).
 #pragma once
 #include <string>
 

@@ -163,6 +163,16 @@ BOOL ControlsRegisterClasses();
 // The text limit of a single-line edit until EM_LIMITTEXT changes it.
 #define EDIT_DEFAULT_LIMIT 30000
 
+struct MSG;
+
+// The dialog code of an editor that takes the keys while it is open (a rename or label editor,
+// an edit with keys of its own): `code`, the edit's own answer, with DLGC_WANTALLKEYS, except for
+// a key pressed with Ctrl or Alt that neither the edit takes (its own Ctrl keys, which `code`
+// asks for already) nor `isOwnKey` names: such a key stays free for the accelerators of the
+// window's owner (a roll-up's frame). `msg` is the message asked about (lParam of
+// WM_GETDLGCODE), or null.
+LRESULT EditCodeTakingKeys(LRESULT code, const MSG* msg, bool (*isOwnKey)(WPARAM key));
+
 // List boxes
 #define LBS_NOTIFY 0x0001L
 #define LBS_SORT 0x0002L

@@ -770,6 +770,14 @@ void SetFormatRect(HWND w, EditState* s, const RECT* rect) {
 
 }  // namespace
 
+LRESULT EditCodeTakingKeys(LRESULT code, const MSG* msg, bool (*isOwnKey)(WPARAM key)) {
+  const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+  if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && modified &&
+      !isOwnKey(msg->wParam))
+    return code;
+  return code | DLGC_WANTALLKEYS;
+}
+
 LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = ControlStateFor<EditState>(w, message);
   if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);

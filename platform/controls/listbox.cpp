@@ -62,6 +62,13 @@ bool MultiSel(DWORD style) { return (style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)
 int Count(const ListState* s) { return (int)s->items.size(); }
 bool Valid(const ListState* s, int i) { return i >= 0 && i < Count(s); }
 
+// The item the focus caret is on: the caret, or the first item while none is chosen (the keys
+// start there); -1 in an empty list.
+int FocusItem(const ListState* s) {
+  if (Valid(s, s->caret)) return s->caret;
+  return s->items.empty() ? -1 : 0;
+}
+
 // The control its owner knows the items by, the list or its combo box, with its type and id.
 HWND ItemWindow(HWND w, const ListState* s) { return s->combo ? s->combo : w; }
 UINT ItemType(const ListState* s) { return s->combo ? ODT_COMBOBOX : ODT_LISTBOX; }
@@ -287,7 +294,7 @@ void DrawItem(HWND w, ListState* s, HDC dc, int i, HBRUSH back) {
   const RECT r = ItemRect(w, s, i);
   const DWORD style = StyleOf(w);
   const bool selected = MultiSel(style) ? s->items[(size_t)i].selected : i == s->cur;
-  const bool focus = s->focused && i == s->caret;
+  const bool focus = s->focused && i == FocusItem(s);
   if (OwnerDrawn(style)) {
     DRAWITEMSTRUCT di = {};
     di.CtlType = ItemType(s);

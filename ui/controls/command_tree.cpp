@@ -6,6 +6,7 @@
 #include "framework/core/module_state.h"
 #include "framework/wnd/fw_ids.h"
 #include "platform/backend/keys.h"
+#include "platform/controls/controls.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
 #include "platform/user/paint.h"
@@ -326,7 +327,12 @@ BOOL CTreeLabelEdit::PreTranslateMessage(MSG* msg) {
   return CEdit::PreTranslateMessage(msg);
 }
 
+// Alt keys are the editor's as well (PreTranslateMessage holds them in the edit); Ctrl keys
+// that neither it nor the edit takes are left to the accelerators of the window's owner.
 LRESULT CTreeLabelEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
-  return message == WM_GETDLGCODE ? result | DLGC_WANTALLKEYS : result;
+  if (message != WM_GETDLGCODE) return result;
+  return EditCodeTakingKeys(result, reinterpret_cast<const MSG*>(lParam), [](WPARAM key) {
+    return key == VK_RETURN || key == VK_ESCAPE || GetKeyState(VK_MENU) < 0;
+  });
 }

@@ -110,7 +110,8 @@ class CCommandTreeWnd : public CTreeCtrl, public CTreeDropTarget {
   void ReadRecord(HTREEITEM item, TVITEMA* record, char* text) const;
 };
 
-// Keeps Enter, Esc and Alt combinations in the edit; deletes itself with its window.
+// Keeps Enter, Esc and Alt combinations in the edit, and leaves the Ctrl keys the edit does not
+// take to the accelerators of the window's owner; deletes itself with its window.
 class CTreeLabelEdit : public CEdit {
   DECLARE_DYNAMIC(CTreeLabelEdit)
  public:

@@ -4,6 +4,7 @@
 
 #include "foundation/app_handles.h"
 #include "foundation/sys_util.h"
+#include "platform/controls/controls.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/user/input.h"
@@ -265,9 +266,15 @@ bool CItemList::CommitRename() {
   return true;
 }
 
+// The editor takes the keys while it is open; Ctrl and Alt keys that neither it (Return, Esc,
+// Ctrl+Break) nor the edit take are left to the accelerators of the window's owner.
 LRESULT CItemListRenameEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
+    case WM_GETDLGCODE:
+      return EditCodeTakingKeys(CEdit::WindowProc(message, wParam, lParam),
+                                reinterpret_cast<const MSG*>(lParam), [](WPARAM key) {
+                                  return key == VK_RETURN || key == VK_ESCAPE || key == VK_CANCEL;
+                                });
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {
         m_list->CommitRename();

@@ -9,6 +9,7 @@
 #include "framework/core/module_state.h"
 #include "framework/wnd/wm_entries.h"
 #include "platform/comctl/property_sheet.h"
+#include "platform/controls/controls.h"
 #include "platform/user/cursor.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -185,13 +186,7 @@ bool IsFieldKey(WPARAM key) {
 // is asked for only when the edit takes it (Ctrl+X), so that the accelerators of the window's
 // owner (a roll-up's frame) still get Ctrl+Z or Ctrl+F6.
 LRESULT CValueFieldEdit::OnGetDlgCode(WPARAM, LPARAM lParam) {
-  const LRESULT code = Default();
-  const auto* msg = reinterpret_cast<const MSG*>(lParam);
-  const bool modified = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-  if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && modified &&
-      !IsFieldKey(msg->wParam))
-    return code;
-  return code | DLGC_WANTALLKEYS;
+  return EditCodeTakingKeys(Default(), reinterpret_cast<const MSG*>(lParam), IsFieldKey);
 }
 
 LRESULT CValueFieldEdit::OnHelpInfo(WPARAM wParam, LPARAM lParam) {
@@ -266,7 +261,11 @@ void CValuePopupEdit::OnKillFocus(CWnd*) {
   if (m_armed) Commit();
 }
 
-LRESULT CValuePopupEdit::OnGetDlgCode(WPARAM, LPARAM) { return Default() | DLGC_WANTALLKEYS; }
+// Enter and Esc are the pop-up's; the other keys with Ctrl or Alt as in the field.
+LRESULT CValuePopupEdit::OnGetDlgCode(WPARAM, LPARAM lParam) {
+  return EditCodeTakingKeys(Default(), reinterpret_cast<const MSG*>(lParam),
+                            [](WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; });
+}
 
 // The dialog hears of a unit picked here as of one picked from the field's menu.
 void CUnitListCtrl::OnSelChange() {

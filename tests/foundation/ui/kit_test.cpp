@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "foundation/ui/owner_button.h"
 #include "foundation/ui/ui_resources.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -183,6 +184,35 @@ TEST_F(KitPaint, ALatchedButtonWithoutADarkShadowKeepsTheFaceAndDithers) {
   EXPECT_EQ(b, c) << "a checkerboard";
   EXPECT_EQ(At(16, 16), RGB(0, 0, 0)) << "the glyph's ink";
   EXPECT_EQ(At(10, 10), GetSysColor(COLOR_WINDOWFRAME)) << "sunken";
+}
+
+// The focus rectangle of an owner-drawn button shows on every face: inverted dots on the face
+// colour, highlight dots on the shadow colour of a latched one, where inverting does not show.
+TEST_F(KitPaint, AnOwnerDrawnButtonsFocusDotsShowOnItsFaceLatchedOrNot) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW);
+  const struct {
+    int mode;
+    UINT itemState;
+    COLORREF under, dot;
+  } cases[] = {
+      {0, ODS_FOCUS, face, face ^ 0xFFFFFF},
+      {0, ODS_FOCUS | ODS_SELECTED, face, face ^ 0xFFFFFF},
+      {1, ODS_FOCUS, shadow, GetSysColor(COLOR_BTNHIGHLIGHT)},
+  };
+  for (const auto& c : cases) {
+    DRAWITEMSTRUCT item = {};
+    item.rcItem = {10, 10, 34, 34};
+    item.itemState = c.itemState;
+    Paint([&](HDC dc) {
+      item.hDC = dc;
+      EXPECT_EQ(DrawOwnerButton(kit, &item, GLYPH, 0, 0, 0, 0, c.mode), 1);
+    });
+    // The top of the focus rectangle, 3 pixels inside, runs over the face beside the glyph:
+    // every other pixel a dot.
+    const COLORREF a = At(14, 13), b = At(15, 13);
+    EXPECT_TRUE((a == c.dot && b == c.under) || (a == c.under && b == c.dot))
+        << c.mode << " " << c.itemState << ": " << std::hex << a << " " << b;
+  }
 }
 
 TEST_F(KitPaint, GlyphsAreMagnifiedFromTwiceTheirSize) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/user/paint.h"
 #include "platform/user/scroll.h"
 #include "tests/platform/controls/controls_fixture.h"
 
@@ -124,6 +125,37 @@ TEST_F(Lists, OwnerDrawnItemsGoToTheOwnerByTheControlsIdAndType) {
   SendMessageA(combo, CB_ADDSTRING, 0, 9);
   SendMessageA(combo, CB_DELETESTRING, 0, 0);
   EXPECT_TRUE(saw({WM_DELETEITEM, ODT_COMBOBOX, 53, 0, combo}));
+}
+
+// A list with the focus shows its caret on the chosen item, or on the first one while none is.
+TEST_F(Lists, TheFocusCaretIsOnTheChosenItemOrTheFirst) {
+  std::vector<UINT> focused;  // the items last drawn with the focus
+  log.handler = [&focused, this](HWND h, UINT m, WPARAM, LPARAM lp, LRESULT* result) {
+    if (h != host || m != WM_DRAWITEM) return false;
+    const auto* di = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+    if (di->itemState & ODS_FOCUS) focused.push_back(di->itemID);
+    *result = TRUE;
+    return true;
+  };
+  const HWND list = Make(WC_LISTBOXA, "", LBS_OWNERDRAWFIXED | LBS_NOTIFY, 10, 10, 100, 80, 54);
+  for (LPARAM data : {7, 8, 9}) SendMessageA(list, LB_ADDSTRING, 0, data);
+  const struct {
+    WPARAM chosen;  // -1: none
+    std::vector<UINT> focused;
+  } cases[] = {{WPARAM(-1), {0}}, {2, {2}}, {WPARAM(-1), {0}}};
+  SetFocus(list);
+  for (const auto& c : cases) {
+    SendMessageA(list, LB_SETCURSEL, c.chosen, 0);
+    focused.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    PumpIdle();
+    EXPECT_EQ(focused, c.focused) << int(c.chosen);
+  }
+  SetFocus(host);
+  focused.clear();
+  InvalidateRect(list, nullptr, TRUE);
+  PumpIdle();
+  EXPECT_TRUE(focused.empty()) << "no caret without the focus";
 }
 
 // An item chosen out of sight scrolls to the nearer edge, each item counted at its own height.

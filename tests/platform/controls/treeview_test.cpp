@@ -15,6 +15,7 @@
 #include "platform/user/position.h"
 #include "tests/platform/controls/controls_fixture.h"
 #include "tests/platform/controls/label_edit_cases.h"
+#include "tests/platform/controls/taking_keys_cases.h"
 
 namespace {
 
@@ -186,6 +187,13 @@ TEST_F(TreeView, ALabelEditEndsWithItsTextByEnterNoneByEscAndNotAtAllWhenRefused
 }
 
 }  // namespace
+
+// Enter and Esc are the editor's, Ctrl+Z and Alt+W are the accelerators of the window's owner.
+TEST_F(TreeView, ALabelEditTakesTheKeysButTheCtrlAndAltOnesThatAreNotItsOwn) {
+  const HWND edit = HWND(Send(TVM_EDITLABELA, 0, LPARAM(Insert("Old"))));
+  ASSERT_NE(edit, 0u);
+  ExpectTakesItsKeys(edit);
+}
 
 TEST_F(TreeView, TheParentHearsOfExpandingOfDoubleClicksAndWhichItemARightClickHit) {
   const HTREEITEM a = Insert("A");

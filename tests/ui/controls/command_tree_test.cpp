@@ -21,6 +21,7 @@
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "tests/platform/controls/taking_keys_cases.h"
 #include "tests/ui/controls/field_fixture.h"
 
 namespace {
@@ -234,6 +235,16 @@ TEST_F(CommandTree, HelpRequestsReachTheParentAsTheTrees) {
     EXPECT_EQ(h.iContextType, HELPINFO_WINDOW);
     EXPECT_EQ(h.cbSize, sizeof(HELPINFO));
   }
+}
+
+// The label editor keeps every Alt key in the edit, Ctrl+Z is the owner's accelerator.
+TEST_F(CommandTree, TheLabelEditorTakesTheKeysButTheCtrlOnesThatAreNotItsOwn) {
+  const HWND edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                                    tree_.m_hWnd, 0, 0, nullptr);
+  CTreeLabelEdit::AttachTo(edit);
+  SetFocus(edit);
+  ExpectTakesItsKeys(edit, true);
+  DestroyWindow(edit);
 }
 
 class TreeDropSide : public CommandTree {

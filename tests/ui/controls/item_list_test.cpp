@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/user/position.h"
+#include "tests/platform/controls/taking_keys_cases.h"
 #include "tests/ui/controls/field_fixture.h"
 #include "ui/controls/item_list.h"
 
@@ -235,6 +236,19 @@ TEST_F(ItemList, TheSecondClickOnTheNameRenamesEscCancelsAndARefusedNameKeepsThe
   EXPECT_EQ(ItemListFromHandle(list_)->m_edit.editRow, -1);
   SendMessageA(list_, ILM_GETNAME, 1, (LPARAM)name);
   EXPECT_STREQ(name, "bee");
+}
+
+// Ctrl+Break cancels like Esc, so it is the editor's; Ctrl+Z is the owner's accelerator.
+TEST_F(ItemList, TheRenameEditorTakesTheKeysButTheCtrlAndAltOnesThatAreNotItsOwn) {
+  Make(ILS_RENAME);
+  ASSERT_EQ(SendMessageA(list_, ILM_RENAME, 1, 0), 1);
+  ExpectTakesItsKeys(Editor());
+  HeadlessKey(VK_CONTROL, true);
+  PumpIdle();
+  MSG cancel = {Editor(), WM_KEYDOWN, VK_CANCEL, 0, 0, {}};
+  EXPECT_TRUE(SendMessageA(Editor(), WM_GETDLGCODE, VK_CANCEL, (LPARAM)&cancel) & DLGC_WANTALLKEYS);
+  HeadlessKey(VK_CONTROL, false);
+  PumpIdle();
 }
 
 // The parent may move the focus while it takes a new name (a panel listing the recorded command

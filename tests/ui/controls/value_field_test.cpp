@@ -13,6 +13,7 @@
 #include "platform/comctl/property_sheet.h"
 #include "platform/user/menu.h"
 #include "platform/user/position.h"
+#include "tests/platform/controls/taking_keys_cases.h"
 #include "tests/ui/controls/field_fixture.h"
 #include "ui/controls/value_range_dlg.h"
 
@@ -549,6 +550,18 @@ TEST_F(ValueField, ThePopupEditorOpensBelowAtTwiceTheWidthAndCommitsOnEnter) {
   Pump();
   EXPECT_EQ(corner->m_popup, nullptr);
   EXPECT_EQ(Text(ID_CORNER), before);
+}
+
+// Enter and Esc are the pop-up's; Ctrl+Z stays the accelerator of the window's owner.
+TEST_F(ValueField, ThePopupEditorTakesTheKeysButTheCtrlAndAltOnesThatAreNotItsOwn) {
+  Plain(0, 1000, 12);
+  field->SendMessage(WM_COMMAND, VF_CMD_POPUP_EDIT, 0);
+  Pump();
+  ASSERT_NE(field->m_popup, nullptr);
+  ExpectTakesItsKeys(field->m_popup->m_hWnd);
+  HeadlessPress(VK_ESCAPE);
+  Pump();
+  EXPECT_EQ(field->m_popup, nullptr);
 }
 
 TEST_F(ValueField, TheRangeDialogHoldsATypedValueToTheLimitsAndCommitsOnOk) {
