@@ -1,12 +1,12 @@
 #include "ui/shell/doc_child_frame.h"
 
 #include "document/docclass/image_document.h"
-#include <cstdio>
 #include <new>
 
 #include "automation/macro_script.h"
 #include "document/commands/command.h"
 #include "document/commands/history_commands.h"
+#include "document/dialogs/doc_info_dialog.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
 #include "foundation/report.h"
@@ -15,7 +15,6 @@
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
 #include "platform/user/menu.h"
-#include "platform/user/msgbox.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/tool_base.h"
 #include "ui/menus/ui_manager.h"
@@ -47,20 +46,8 @@ int g_activationClickPending = 0;
 namespace {
 
 constexpr UINT STR_DOCUMENT_INFO = 261;
-constexpr UINT STR_DOCUMENT_INFO_CAPTION = 38680;  // ID_STR_DOCUMENT_INFO_CAPTION
 
 }  // namespace
-
-void RunDocumentInfoDialog(const DocRecord* record) {
-  if (record == nullptr) return;
-  char title[DOC_NAME_BYTES];
-  DocGetFileTitle(record, title, sizeof title);
-  const double dpi = record->xResolution * 0.0254 / 1000.0;
-  char text[DOC_NAME_BYTES + 160];
-  snprintf(text, sizeof text, "%s\n%d x %d pixels, colour mode %d\n%.0f dots per inch", title,
-           record->width, record->height, record->colorMode, dpi);
-  MsgBox(text, ResLoadString(STR_DOCUMENT_INFO_CAPTION), 0, MB_OK | MB_ICONINFORMATION);
-}
 
 CDocChildFrame::CDocChildFrame() : m_paneFrame(new CDocPaneFrame) {}
 

@@ -42,6 +42,3 @@ extern int g_appActive;
 // The press being handled activated a document window: the press is discarded when several
 // are open.
 extern int g_activationClickPending;
-
-// The document's name, size, colour mode and resolution in a box.
-void RunDocumentInfoDialog(const struct DocRecord* record);

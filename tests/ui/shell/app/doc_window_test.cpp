@@ -26,6 +26,7 @@
 #include "foundation/memory/memory.h"
 #include "platform/help/help.h"
 #include "platform/user/cursor.h"
+#include "platform/user/dialog.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
@@ -49,6 +50,7 @@
 #include "raster/painting/paint_rect.h"
 #include "raster/pixel.h"
 #include "tests/platform/user/golden.h"
+#include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/settings/fill_settings.h"
@@ -893,10 +895,16 @@ TEST_F(DocWindowTest, TheSystemMenuShowsTheDocumentAndIsGreyedWhileBusy) {
   CWnd* frame = GetActiveView()->GetParentFrame();
   const HMENU menu = ::GetSystemMenu(frame->m_hWnd, FALSE);
   ASSERT_NE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND), ~0u);
-  g_boxes.clear();
+  std::string name;
+  Steps({WaitFor("Document Information"),
+         [&](HWND dialog) {
+           char text[64] = {};
+           GetDlgItemTextA(dialog, 100, text, sizeof text);
+           name = text;
+         },
+         Press(VK_RETURN)});
   frame->SendMessage(WM_SYSCOMMAND, ID_DOCUMENT_INFO, 0);
-  ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("96 x 64"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(name, "squares.png");
   EXPECT_FALSE(GetMenuState(menu, ID_DOCUMENT_INFO, MF_BYCOMMAND) & MF_GRAYED);
   doc->busy = 1;
   frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);

@@ -1,7 +1,7 @@
 // The dialogs of the whole-image commands, driven by keys in the started application: the
 // rotate dialog's direction, the image size dialog's lock and limits, the auto-crop dialog's
 // colour radios and eyedropper and the duplicate dialog's names; the Help button of each; the
-// caption of the document information box.
+// caption of the document information dialog.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -223,9 +223,9 @@ TEST_F(ImageDialogs, TheImageSizeDialogNamesItsUnits) {
   DocFree(&record);
 }
 
-// The document information box, from the window's system menu, is captioned in words of its
+// The document information dialog, from the window's system menu, is captioned in words of its
 // own, not with the menu item's mnemonic and dots.
-TEST_F(ImageDialogs, TheDocumentInfoBoxHasACaptionOfItsOwn) {
+TEST_F(ImageDialogs, TheDocumentInfoDialogHasACaptionOfItsOwn) {
   ASSERT_EQ(OpenDocWindow(TestRecord()), 1);
   Pump();
   g_realBoxes = true;
@@ -237,7 +237,7 @@ TEST_F(ImageDialogs, TheDocumentInfoBoxHasACaptionOfItsOwn) {
          },
          Press(VK_RETURN)});
   GetActiveView()->GetParentFrame()->SendMessage(WM_SYSCOMMAND, ID_DOCUMENT_INFO, 0);
-  EXPECT_EQ(caption, "Document Info");
+  EXPECT_EQ(caption, "Document Information");
 }
 
 TEST_F(ImageDialogs, TheAutoCropPaintRadioTakesThePaintColour) {
