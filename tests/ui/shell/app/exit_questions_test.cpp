@@ -15,11 +15,6 @@
 
 namespace {
 
-CFrameWnd* FrameOf(CDocument* doc) {
-  POSITION pos = doc->GetFirstViewPosition();
-  return pos ? doc->GetNextView(pos)->GetParentFrame() : nullptr;
-}
-
 // A window opened on a changed record named `name`: its document.
 CImageDocument* OpenChanged(const char* name, bool changed = true) {
   DocRecord* record = TestRecord();
@@ -39,8 +34,8 @@ void Minimise(CDocument* doc) {
 
 class ExitQuestions : public DocWindowTest {
  protected:
-  // What each box saw: its text, the active document and whether that one's window was
-  // minimised then.
+  // What each box saw: its text, the active document, and whether the active document window
+  // and the main window were minimised then.
   struct Seen {
     std::string text;
     CImageDocument* active;
@@ -51,10 +46,10 @@ class ExitQuestions : public DocWindowTest {
     DocWindowTest::SetUp();
     g_boxes.clear();
     g_onBox = [this] {
-      CImageDocument* active = GetActiveDocument();
-      CFrameWnd* frame = active ? FrameOf(active) : nullptr;
-      seen_.push_back({g_boxes.back(), active, frame && frame->IsIconic(),
-                       g_app->m_pMainWnd->IsIconic() != FALSE});
+      CWnd* main = g_app->m_pMainWnd;
+      CFrameWnd* frame = static_cast<CFrameWnd*>(main)->GetActiveFrame();
+      seen_.push_back({g_boxes.back(), GetActiveDocument(), frame != main && frame->IsIconic(),
+                       main->IsIconic() != FALSE});
     };
   }
   void TearDown() override {
