@@ -171,6 +171,8 @@ BOOL CImageDocument::DoSave(const char* path, BOOL) {
 
 BOOL CImageDocument::SaveModified() {
   if (record == nullptr) return CDocument::SaveModified();
+  // The warning and the paths' question are told in front of the document, as the image's is.
+  if (IsBusy() || (record->currentPaths && record->currentPaths->changed)) ShowInFront();
   if (IsBusy()) {
     DocHooksOf().frameWarning(ResLoadString(STR_BUSY_CLOSE));
     return FALSE;

@@ -114,8 +114,16 @@ void CWinApp::AddToRecentFileList(const char* path) {
 }
 
 BOOL CWinApp::SaveAllModified() {
+  // The document in front goes first, while its window and its tool's work are as the user
+  // left them; each other one comes forward as it is asked about.
+  CDocument* front = nullptr;
+  if (m_pMainWnd && m_pMainWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    if (CFrameWnd* active = static_cast<CFrameWnd*>(m_pMainWnd)->GetActiveFrame())
+      front = active->GetActiveDocument();
+  if (front && front->GetDocTemplate() == nullptr) front = nullptr;
+  if (front && !front->SaveModified()) return FALSE;
   for (POSITION pos = GetFirstDocTemplatePosition(); pos;)
-    if (!GetNextDocTemplate(pos)->SaveAllModified()) return FALSE;
+    if (!GetNextDocTemplate(pos)->SaveAllModified(front)) return FALSE;
   return TRUE;
 }
 

@@ -48,7 +48,7 @@ class CWinApp : public CWinThread {
   // extension matches (else the first) opens it. Null when it cannot be opened.
   virtual CDocument* OpenDocumentFile(const char* path);
   virtual void AddToRecentFileList(const char* path);
-  // Asks each modified document; FALSE as soon as one is kept open.
+  // Asks each modified document, the active one first; FALSE as soon as one is kept open.
   BOOL SaveAllModified();
   void CloseAllDocuments(BOOL endSession);
   int GetOpenDocumentCount() const;

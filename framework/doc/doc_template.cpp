@@ -150,9 +150,11 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* doc, BOOL mak
   frame->InitialUpdateFrame(doc, makeVisible);
 }
 
-BOOL CDocTemplate::SaveAllModified() {
-  for (POSITION pos = GetFirstDocPosition(); pos;)
-    if (!GetNextDoc(pos)->SaveModified()) return FALSE;
+BOOL CDocTemplate::SaveAllModified(CDocument* askedFirst) {
+  for (POSITION pos = GetFirstDocPosition(); pos;) {
+    CDocument* doc = GetNextDoc(pos);
+    if (doc != askedFirst && !doc->SaveModified()) return FALSE;
+  }
   return TRUE;
 }
 

@@ -71,7 +71,9 @@ class CDocTemplate : public CCmdTarget {
   // view; a document that fails to load leaves no frame open. Null on failure.
   virtual CDocument* OpenDocumentFile(const char* path, BOOL makeVisible = TRUE) = 0;
   virtual void SetDefaultTitle(CDocument* doc) = 0;
-  virtual BOOL SaveAllModified();
+  // Asks each modified document but `askedFirst` whether to save it; FALSE as soon as one is
+  // kept open.
+  virtual BOOL SaveAllModified(CDocument* askedFirst = nullptr);
   virtual void CloseAllDocuments(BOOL endSession);
 
   UINT m_nIDResource;

@@ -219,6 +219,7 @@ BOOL CDocument::CanCloseFrame(CFrameWnd* frame) {
 
 BOOL CDocument::SaveModified() {
   if (!IsModified()) return TRUE;
+  ShowInFront();
   CString name = m_strPathName.IsEmpty() ? m_strTitle : CString(PathFileName(m_strPathName));
   CString prompt;
   prompt.Format("Save changes to %s?", name.GetString());
@@ -227,6 +228,32 @@ BOOL CDocument::SaveModified() {
     case IDNO: return TRUE;
     default: return FALSE;
   }
+}
+
+void CDocument::ShowInFront() {
+  CWinApp* app = AfxGetApp();
+  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  CFrameWnd* active = main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd))
+                          ? static_cast<CFrameWnd*>(main)->GetActiveFrame()
+                          : nullptr;
+  CFrameWnd* shown = nullptr;
+  for (POSITION pos = GetFirstViewPosition(); pos;) {
+    CView* view = GetNextView(pos);
+    CFrameWnd* frame = view->GetParentFrame();
+    // A view made hidden (one that only lends the document a window) has no frame to show.
+    if (frame == nullptr || !(view->GetStyle() & WS_VISIBLE) || !frame->IsWindowVisible())
+      continue;
+    if (!frame->IsIconic() && (frame == active || shown == nullptr || shown->IsIconic()))
+      shown = frame;
+    else if (shown == nullptr)
+      shown = frame;
+  }
+  if (shown == nullptr) return;
+  // Inside a minimised main window the document is not seen either.
+  if (CWnd* top = shown->GetTopLevelParent(); top && top != shown && top->IsIconic())
+    top->ShowWindow(SW_RESTORE);
+  if (shown != active || shown->IsIconic())
+    shown->ActivateFrame(shown->IsIconic() ? SW_RESTORE : -1);
 }
 
 BOOL CDocument::DoSave(const char* path, BOOL replace) {

@@ -52,9 +52,14 @@ class CDocument : public CCmdTarget {
   // Whether a frame may close: always while another frame shows the document, else when
   // SaveModified lets it.
   virtual BOOL CanCloseFrame(CFrameWnd* frame);
-  // A modified document asks Yes/No/Cancel: Yes saves (FALSE when that fails), No leaves the
-  // changes, Cancel answers FALSE.
+  // A modified document asks Yes/No/Cancel, in front of its window: Yes saves (FALSE when that
+  // fails), No leaves the changes, Cancel answers FALSE.
   virtual BOOL SaveModified();
+  // One of the document's shown windows becomes the active one, restored when it or the main
+  // window is minimised (a window that is not minimised is taken first), so that the user sees
+  // what a question about the document is about. A document without a shown window is left
+  // alone.
+  void ShowInFront();
   // Saves to `path`, or to a name the application asks for; with `replace` the document
   // takes the new path.
   virtual BOOL DoSave(const char* path, BOOL replace = TRUE);

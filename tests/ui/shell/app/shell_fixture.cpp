@@ -27,6 +27,7 @@
 std::vector<std::string> g_steps;
 std::set<std::string> g_failSteps;
 std::vector<std::string> g_boxes;
+std::function<void()> g_onBox;
 bool g_realBoxes = false;
 
 namespace {
@@ -42,6 +43,7 @@ int NoteBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
   const std::string t = text ? text : "";
   if (t.find("colour data file") != std::string::npos) return IDOK;
   g_boxes.push_back(t);
+  if (g_onBox) g_onBox();
   return g_realBoxes ? MessageBoxA(owner, text, caption, style) : IDOK;
 }
 
@@ -74,6 +76,7 @@ END_MESSAGE_MAP()
 
 int TestImageApp::DoMessageBox(const char* prompt, UINT type, UINT helpId) {
   g_boxes.emplace_back(prompt ? prompt : "");
+  if (g_onBox) g_onBox();
   if (g_realBoxes) return CImageApp::DoMessageBox(prompt, type, helpId);
   if (answers.empty()) return IDOK;
   const int answer = answers.front();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,6 +60,7 @@ class ShellTest : public ::testing::Test {
 extern std::vector<std::string> g_steps;
 extern std::set<std::string> g_failSteps;
 extern std::vector<std::string> g_boxes;  // texts of the boxes shown
+extern std::function<void()> g_onBox;     // called as each box comes, before it is answered
 extern bool g_realBoxes;  // the boxes are shown and answered by the user, not answered OK
 
 // The swatch refresh flags of the bars' shared state as StatusBarInvalidate's bits.
