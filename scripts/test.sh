@@ -20,9 +20,8 @@ asan="$here/build/asan"
 tsan="$here/build/tsan"
 
 # Cases that still fail now and then and are run up to twice more, one a line: a pattern of
-# the case's name, then why it needs it.
+# the case's name, then why it needs it. None at present.
 retry=(
-  "Ways/X11ModalClose.GivesTheKeyboardBackAndTheOwnersShortcutReachesIt/combo_alt_F4.* under the sanitizer at full load the owner's Ctrl+S after the dialog closed by Alt+F4 has twice not arrived; alone it passes"
 )
 
 # Each step's time, said at the end whatever the outcome.

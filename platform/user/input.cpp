@@ -594,6 +594,10 @@ void ActivateNextLocked(UserGuard& lk, ThreadQueue* q, Window* leaving) {
   if (q->active != leaving) TakeKeyboard(q->active);
 }
 
+void PassKeyboardOnLocked(ThreadQueue* q, Window* leaving) {
+  TakeKeyboard(NextActiveCandidate(q, leaving));
+}
+
 void ActivateFromDisplayLocked(UserGuard& lk, ThreadQueue* q, Window* top) {
   if (top->style & WS_DISABLED) {
     if (Window* dialog = EnabledOwnedBy(q, top)) {

@@ -293,7 +293,10 @@ BOOL SetWindowPosLocked(UserGuard& lk, Window* w, HWND insertAfter, int x, int y
       auto& list = UserStateGet().desktop->children;
       if (*LayerFront(list, (w->exStyle & WS_EX_TOPMOST) != 0) != w) RestackSurfaces();
     }
-    if (flags & SWP_HIDEWINDOW) BackendGet()->ShowSurface(w->top->surface, false, false);
+    if (flags & SWP_HIDEWINDOW) {
+      if (w->queue == CurrentQueue(lk) && w->queue->active == w) PassKeyboardOnLocked(w->queue, w);
+      BackendGet()->ShowSurface(w->top->surface, false, false);
+    }
   }
 
   if (!(flags & SWP_NOREDRAW)) {

@@ -363,6 +363,11 @@ Window* NextActiveCandidate(ThreadQueue* q, Window* leaving);
 // `leaving` is hidden or goes: the next candidate becomes active and takes the display's
 // keyboard too (without a window manager nobody else gives it back).
 void ActivateNextLocked(UserGuard& lk, ThreadQueue* q, Window* leaving);
+// `leaving`, the active window, is about to be taken off the display: the next candidate takes
+// the display's keyboard first. Taken off first, `leaving` would leave the keyboard to whatever
+// lies under the pointer until its successor is activated, and a key let go meanwhile would
+// stay down for the program.
+void PassKeyboardOnLocked(ThreadQueue* q, Window* leaving);
 // The display gave the keyboard to `top`: it becomes active, unless a modal dialog disabled
 // it, when its enabled owned window (the dialog) stays active and takes the keyboard back.
 void ActivateFromDisplayLocked(UserGuard& lk, ThreadQueue* q, Window* top);
