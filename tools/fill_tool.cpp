@@ -146,10 +146,11 @@ void CFillTool::KeepForUndo(const RectL& rect, bool withShape) {
   if (DocRecord* record = ToolView()->GetRecord()) DocAddDirtyRect(record, &rect);
   CImageDocument* doc = ToolView()->GetImageDocument();
   if (doc == nullptr || !IsUndoEnabled()) return;
-  auto* undo = new (std::nothrow) CRectUndo(doc, nullptr, UINT(m_undoTextId), rect,
-                                            withShape ? UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK
-                                                      : UNDO_CAPTURE_AREA,
-                                            nullptr, nullptr);
+  // The fill reaches under the objects' soft edges, so each target's own pixels are kept.
+  const int flags = UNDO_CAPTURE_AREA | UNDO_CAPTURE_BY_TARGET |
+                    (withShape ? UNDO_CAPTURE_ACTIVE_MASK : 0);
+  auto* undo = new (std::nothrow)
+      CRectUndo(doc, nullptr, UINT(m_undoTextId), rect, flags, nullptr, nullptr);
   if (undo == nullptr) {
     ReportNoMemoryAt(__FILE__, __LINE__);
     return;
@@ -199,7 +200,11 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
   ImageHeader* previous = nullptr;
   RectL previousRect;
   if (limit) ImgSetMask(&previous, &previousRect, source, limit, nullptr);
+  // The region grows past the coverage, under the pixels of the objects above: what shows
+  // through their soft edges, or where they are hidden, is filled too.
+  MaskRec* coverage = ImgSetTransparency(source, nullptr);
   ImageHeader* region = GrowRegion(m_ctx, source, grow, local, antiAlias);
+  ImgSetTransparency(source, coverage);
   if (limit) ImgSetMask(nullptr, nullptr, source, previous, &previousRect);
   ImgFillFree(grow);
   // Only what the limit, or else the document's mask, lets through.
@@ -223,18 +228,18 @@ int CFillTool::FillAt(POINT p, int antiAlias) {
     KeepForUndo(dirty, growsMask);
     const int merge = MergeModeFromStringId(m_toolState ? ToolStateGetMergeModeId(m_toolState) : 0);
     const ColorRec* color = fill->kind == FILL_UNIFORM ? &fill->stops[0] : nullptr;
+    // An object growing over the region takes it in whole, where it held no shape before.
     if (growsMask) {
-      // The object takes the region in whole, and the bitmap its fill there, where it held
-      // no shape before.
       const ColorRec full = ClrPlain(CLR_GRAY, 255, 0, 0, 0);
       PaintThrough(m_ctx, active->nodeMask, region, bounds, &full, MERGE_NORMAL, 0);
-      MaskRec* shape = ImgSetTransparency(bitmap, nullptr);
-      PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
-      ImgSetTransparency(bitmap, shape);
+    }
+    // The bitmap takes the fill over all of the region, past its coverage as well.
+    coverage = ImgSetTransparency(bitmap, nullptr);
+    PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
+    ImgSetTransparency(bitmap, coverage);
+    if (growsMask) {
       DocUpdateCoverage(record, &dirty);
       DocRefreshOutlines(DocGetActiveView(record), record, &dirty);
-    } else {
-      PaintThrough(m_ctx, bitmap, region, bounds, color, merge, transparency);
     }
     if (CImageDocument* doc = ToolView()->GetImageDocument()) doc->InvalidateViews(&dirty, 0);
   }

@@ -1,6 +1,8 @@
 // The eyedropper, hand, fill and zoom tools on the road: which colour a pick sets, squares and
 // rectangles sampled, the view scrolled by drags and keys, fills of the similar area and when
 // they change nothing, and zooms by clicks, drags, Shift and Esc.
+#include "document/coverage.h"
+#include "document/doc_mask.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_list.h"
@@ -256,10 +258,15 @@ class FillTools : public SimpleTools {
     previous_ = CtxSetFill(tool->m_ctx, fill_);
     return tool;
   }
-  void TearDown() override {
+  // The tool's own fill back, before another OpenSquare.
+  void DropFill() {
     if (CToolBase* tool = GetCurrentTool(); tool && tool->m_ctx && fill_)
       CtxSetFill(tool->m_ctx, previous_);
     ImgFillFree(fill_);
+    fill_ = nullptr;
+  }
+  void TearDown() override {
+    DropFill();
     SimpleTools::TearDown();
   }
   ColorRec At(int x, int y) {
@@ -323,9 +330,51 @@ TEST_F(FillTools, APalettedImageIgnoresTransparency) {
     if (transparency == 0) full = At(8, 8);
     ASSERT_FALSE(SameRgb(full, kBlack));
     EXPECT_TRUE(SameRgb(At(8, 8), full)) << transparency << " % paints the full colour";
-    CtxSetFill(tool->m_ctx, previous_);
-    ImgFillFree(fill_);
-    fill_ = nullptr;
+    DropFill();
+  }
+}
+
+// Everything editable, a green object over the white: its opaque middle ringed by a soft edge,
+// shown or hidden. A click on the white fills the base under all of the object too, so that no
+// white shows through the edge (nor where the hidden object lies), grown with or without
+// anti-aliasing; the object keeps its pixels. Undo gives both bitmaps back, redo the fill.
+TEST_F(FillTools, TheBaseTakesTheFillUnderASoftEdgedOrHiddenObject) {
+  struct Case {
+    int visible, antiAlias;
+  };
+  const RectL at = {17, 27, 27, 17};
+  for (const Case& c : {Case{1, 1}, Case{1, 0}, Case{0, 1}}) {
+    OpenSquare();
+    ToolStateSetAntiAlias(GetToolState(), c.antiAlias);
+    const ColorRec green = ClrPlain(CLR_RGB, 0, 255, 0, 0);
+    const ColorRec edge = ClrPlain(CLR_GRAY, 100, 0, 0, 0);
+    ObjectNode* node =
+        NodeCreate(ImgCreate(IMG_RGB24, 11, 11, RES_96DPI, RES_96DPI, 2, &green, nullptr));
+    node->rect = node->box = at;
+    node->editable = 1;
+    node->visible = c.visible;
+    node->nodeMask = ImageNewFilled(IMG_MASK8, 11, 11, 255);
+    for (int i = 0; i < 11; ++i)
+      for (const POINT p : {POINT{i, 0}, POINT{i, 10}, POINT{0, i}, POINT{10, i}})
+        SetPixel(node->nodeMask, p.x, p.y, edge);
+    DocAppendObject(Record(), node);
+    DocAttachMask(Record(), node);
+    DocUpdateCoverage(Record(), nullptr);
+    const std::vector<uint8_t> base = BasePixels(Record()), pixels = ImagePixels(node->bitmap);
+    ClickAt(Over(2, 2));
+    const std::vector<uint8_t> filled = BasePixels(Record());
+    for (int y = at.bottom; y <= at.top; ++y)
+      for (int x = at.x0; x <= at.x1; ++x)
+        ASSERT_TRUE(SameRgb(At(x, y), kRed)) << x << "," << y << " shown " << c.visible
+                                             << " anti-aliased " << c.antiAlias;
+    EXPECT_TRUE(SameRgb(At(8, 8), kBlack));
+    EXPECT_TRUE(ImagePixels(node->bitmap) == pixels);
+    ASSERT_EQ(app_->GetActiveDocument()->Undo(), 1);
+    EXPECT_TRUE(BasePixels(Record()) == base) << c.visible << c.antiAlias;
+    EXPECT_TRUE(ImagePixels(node->bitmap) == pixels) << c.visible << c.antiAlias;
+    ASSERT_EQ(app_->GetActiveDocument()->Redo(), 1);
+    EXPECT_TRUE(BasePixels(Record()) == filled) << c.visible << c.antiAlias;
+    DropFill();
   }
 }
 
