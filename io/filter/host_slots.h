@@ -107,6 +107,7 @@ enum : int {
   HOST_DIB_READ_ANY = 109,
   HOST_WORKERS_RUN = 110,
   HOST_PNG_READ_AHEAD = 111,
+  HOST_RES_STRING = 118,
   HOST_MEM_BLOCK_FIRST = 123,  // ten movable-block operations, 123 to 132
   HOST_INST_FILTER_DIR = 135,
   HOST_IMG_BITS_FROM_RANGES = 139,
@@ -229,6 +230,10 @@ typedef int (*HostWorkersRunProc)(int32_t count, HostWorkerJob job, void* data,
 struct PngReader;
 inline constexpr int HOST_PNG_NOT_AHEAD = -2;
 typedef int (*HostPngReadAheadProc)(FilterRequest* request, uint32_t maxSide, const PngReader* reader);
+
+// Copies string `id` of the program's resource module into `buffer` (room for `size` bytes,
+// the terminator included); its length, 0 when the string is missing (LoadStringA).
+typedef int (*HostResStringProc)(uint32_t id, char* buffer, int size);
 
 // A new 1-bit image of the pixels whose colour lies in any of `count` ranges (low and high
 // colours), or with `select` 0 in none of them; null when it cannot be made (raster/masks/

@@ -11,6 +11,7 @@
 #include "foundation/install.h"
 #include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
+#include "foundation/res_module.h"
 #include "foundation/sys_util.h"
 #include "foundation/temp_storage.h"
 #include "geometry/matrix.h"
@@ -22,6 +23,7 @@
 #include "io/filter/read_ahead.h"
 #include "io/metafile/metafile_import.h"
 #include "io/metafile/stream_desc.h"
+#include "platform/resource/resource.h"
 #include "platform/base/dib_expand.h"
 #include "raster/cache/tile_codec.h"
 #include "raster/cache/tile_form.h"
@@ -52,6 +54,9 @@ void* HostMemAlloc(size_t bytes) { return MemAlloc(bytes); }
 void HostMemFree(void* block) { MemFree(block); }
 void* HostMemCalloc(size_t count, size_t size) { return MemCalloc(count, size); }
 void* HostMemRealloc(void* block, size_t bytes) { return MemRealloc(block, bytes); }
+int HostResString(uint32_t id, char* buffer, int size) {
+  return LoadStringA(g_resModule, id, buffer, size);
+}
 
 // The forwarders of the drawing table: a client's hook, or the call the slot stands for.
 FilterClient* Client() {
@@ -191,6 +196,7 @@ int FilterManager::BuildServiceTables() {
   s[HOST_DIB_READ_ANY] = Slot(DibReadAny);
   s[HOST_WORKERS_RUN] = Slot(ImgWorkersRun);
   s[HOST_PNG_READ_AHEAD] = Slot(FltReadAheadPng);
+  s[HOST_RES_STRING] = Slot(HostResString);
   s[HOST_IMG_DIB_FORMAT] = Slot(ImgDibFormat);
   s[HOST_IMG_LOAD_DIB] = Slot(ImgLoadDib);
   s[HOST_IMG_FROM_DIB] = Slot(ImgFromDib);

@@ -143,6 +143,17 @@ int ModFailLogged(FilterRequest* r, uint32_t code, const char* text, const char*
   return ModFail(r, code, text);
 }
 
+void ModLeaveSubFormat(FilterRequest* r, uint32_t id) {
+  ModFree(r, r->subFormatText);
+  r->subFormatText = nullptr;
+  char text[256];
+  auto load = Service<HostResStringProc>(r, HOST_RES_STRING);
+  const int length = load ? load(id, text, int(sizeof text)) : 0;
+  if (length <= 0) return;
+  r->subFormatText = static_cast<char*>(ModAlloc(r, size_t(length) + 1));
+  if (r->subFormatText) std::memcpy(r->subFormatText, text, size_t(length) + 1);
+}
+
 void* ModAlloc(FilterRequest* r, size_t bytes) {
   auto alloc = Service<HostMemAllocProc>(r, HOST_MEM_ALLOC);
   return alloc ? alloc(bytes) : nullptr;

@@ -46,6 +46,24 @@ int ModFail(FilterRequest* r, uint32_t code, const char* text);
 // to the user, who reads the module's `text`.
 int ModFailLogged(FilterRequest* r, uint32_t code, const char* text, const char* libraryText);
 
+// The sub-format texts of our modules, strings of the program's resource module: the words of
+// the save dialog's sub-format lists (the filter list's options) and of the forms read only.
+enum : uint32_t {
+  MOD_STR_UNCOMPRESSED = 38800,
+  MOD_STR_LZW = 38801,
+  MOD_STR_DEFLATE = 38802,
+  MOD_STR_RUN_LENGTH = 38803,
+  MOD_STR_INTERLACED = 38804,
+  MOD_STR_NOT_INTERLACED = 38805,
+  MOD_STR_PACKBITS = 38806,
+  MOD_STR_FAX = 38807,
+  MOD_STR_JPEG_CODED = 38808,
+  MOD_STR_BEST_QUALITY = 38809,  // then high, medium, small file: the JPEG's options in order
+};
+// Leaves string `id` as the request's sub-format text, in place of one left before; leaves none
+// for 0, or when the program offers no strings or lacks this one (a text is never required).
+void ModLeaveSubFormat(FilterRequest* r, uint32_t id);
+
 // Blocks of the program's allocator.
 void* ModAlloc(FilterRequest* r, size_t bytes);
 void* ModCalloc(FilterRequest* r, size_t bytes);

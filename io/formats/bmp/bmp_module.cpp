@@ -147,6 +147,8 @@ int Begin(FilterRequest* r) {
   r->xResolution = ResolutionOf(s, 24);
   r->yResolution = ResolutionOf(s, 28);
   r->colorModel = 5;
+  ModLeaveSubFormat(r, s.compression == BI_RLE8 || s.compression == BI_RLE4 ? MOD_STR_RUN_LENGTH
+                                                                            : MOD_STR_UNCOMPRESSED);
   uint8_t bgr[256 * 3] = {};
   const int count = s.plain.bits <= 8 && !alphaPage ? int(s.plain.colorCount) : 0;
   for (int i = 0; i < count; ++i) std::memcpy(bgr + 3 * i, s.table + size_t(i) * s.tableEntryBytes, 3);

@@ -163,6 +163,7 @@ void Describe(FilterRequest* r, const GifImage& image, bool mask, int32_t pages)
   r->xResolution = r->yResolution = 0;
   r->frameDelay = image.delay;
   r->colorModel = 5;
+  ModLeaveSubFormat(r, image.interlaced ? MOD_STR_INTERLACED : MOD_STR_NOT_INTERLACED);
 }
 
 // The colour map as blue, green, red entries of the page's depth.

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int DEFAULT_QUALITY = 90;
+// The quality of each option, in the order the filter list gives the format's options: the
+// option word is the position of the one chosen; any other word writes the default quality.
+constexpr int QUALITIES[] = {95, 90, 75, 50};
 // From this quality up the colour keeps the full resolution; below it, it is halved both ways.
 constexpr int FULL_CHROMA_QUALITY = 90;
 constexpr size_t OUTPUT_BYTES = 65536;
@@ -89,7 +92,36 @@ bool SourceOf(FilterRequest* r, const jpeg_decompress_struct& d, Source* s) {
   }
 }
 
+// The option a file was written at: the first whose quality gives the file's first
+// quantisation table, as our writer makes it; -1 for none.
+int OptionOf(const jpeg_decompress_struct& d) {
+  const JQUANT_TBL* table = d.quant_tbl_ptrs[0];
+  if (table == nullptr) return -1;
+  struct Tables {
+    jpeg_compress_struct info;
+    ErrorManager errors;
+  } t{};
+  t.info.err = &t.errors.base;
+  UseErrors(&t.errors);
+  volatile int found = -1;
+  if (setjmp(t.errors.jump) == 0) {
+    jpeg_create_compress(&t.info);
+    t.info.in_color_space = JCS_RGB;
+    t.info.input_components = 3;
+    jpeg_set_defaults(&t.info);
+    for (int q = 0; found < 0 && q < int(std::size(QUALITIES)); ++q) {
+      jpeg_set_quality(&t.info, QUALITIES[q], TRUE);
+      const UINT16* ours = t.info.quant_tbl_ptrs[0]->quantval;
+      if (std::equal(ours, ours + DCTSIZE2, table->quantval)) found = q;
+    }
+  }
+  jpeg_destroy_compress(&t.info);
+  return found;
+}
+
 void Describe(FilterRequest* r, const jpeg_decompress_struct& d, const Source& s) {
+  const int option = OptionOf(d);
+  ModLeaveSubFormat(r, option >= 0 ? MOD_STR_BEST_QUALITY + uint32_t(option) : 0);
   r->pageCount = 1;
   r->pageKind = FPK_IMAGE;
   r->width = int32_t(d.image_width);
@@ -196,10 +228,6 @@ struct Writer {
   Destination destination;
   uint8_t* band;
 };
-
-// The quality of each option, in the order the filter list gives the format's options: the
-// option word is the position of the one chosen; any other word writes the default quality.
-constexpr int QUALITIES[] = {95, 90, 75, 50};
 
 int QualityOf(int32_t option) {
   return option >= 0 && option < int32_t(std::size(QUALITIES)) ? QUALITIES[option] : DEFAULT_QUALITY;

@@ -60,6 +60,7 @@ bool Describe(FilterRequest* r, const PngHeader& h, int32_t page) {
   r->xResolution = ModResFromPerMetre(h.pixelsPerMetreX);
   r->yResolution = ModResFromPerMetre(h.pixelsPerMetreY);
   r->colorModel = 5;
+  ModLeaveSubFormat(r, h.interlaced ? MOD_STR_INTERLACED : MOD_STR_NOT_INTERLACED);
   uint8_t bgr[256 * 3];
   BgrOf(h, bgr);
   if (f.type == IMG_GRAY8) return ModSetGreyRamp(r);

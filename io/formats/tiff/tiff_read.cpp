@@ -156,7 +156,28 @@ int PaletteOf(const Layout& l, uint8_t* bgr) {
   return entries;
 }
 
+// The words of the page's compression: those of the save dialog's options (LZW, Deflate,
+// uncompressed) and of the other codings read; 0 for one not named.
+uint32_t CompressionText(TIFF* tif) {
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  switch (compression) {
+    case COMPRESSION_NONE: return MOD_STR_UNCOMPRESSED;
+    case COMPRESSION_LZW: return MOD_STR_LZW;
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE: return MOD_STR_DEFLATE;
+    case COMPRESSION_PACKBITS: return MOD_STR_PACKBITS;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4: return MOD_STR_FAX;
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG: return MOD_STR_JPEG_CODED;
+    default: return 0;
+  }
+}
+
 void Describe(FilterRequest* r, TIFF* tif, const Layout& l, int32_t count, bool mask) {
+  ModLeaveSubFormat(r, CompressionText(tif));
   r->pageCount = count;
   r->pageKind = mask ? FPK_CHANNEL : FPK_IMAGE;
   r->width = int32_t(std::min<uint32_t>(l.width, INT32_MAX));

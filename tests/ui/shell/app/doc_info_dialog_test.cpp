@@ -18,6 +18,8 @@
 #include "foundation/intl.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
+#include "io/export/export_run.h"
+#include "io/import/import_run.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "platform/user/dialog.h"
@@ -211,6 +213,51 @@ TEST_F(DocInfoDialog, ItemsShowTheRecordsFacts) {
       DocFree(&record);
     }
     for (const auto& [id, text] : expected) EXPECT_EQ(shown.at(id), text) << c.name << ", item " << id;
+  }
+}
+
+// A file of each format, written by our modules or kept as a fixture and opened: the dialog
+// names the format as the format table does and the sub-format the module read it in, in the
+// words the save dialog offers for it.
+TEST_F(DocInfoDialog, AnOpenedFileShowsItsFormatAndSubFormat) {
+  const std::string data = LIMNER_TEST_DATA "/io/";
+  struct Case {
+    const char* name;
+    int32_t formatId;  // written in that format, at the option; 0: the fixture `name`
+    int32_t option;
+    int type;
+    const char* format;
+    const char* details;
+  };
+  const Case cases[] = {
+      {"plain.png", 0x322, 0, IMG_RGB24, "PNG (*.png)", "Not interlaced"},
+      {"png/palette_interlaced.png", 0, 0, 0, "PNG (*.png)", "Interlaced"},
+      {"best.jpg", 0x306, 0, IMG_RGB24, "JPEG (*.jpg, *.jpeg)", "Best quality"},
+      {"small.jpg", 0x306, 3, IMG_RGB24, "JPEG (*.jpg, *.jpeg)", "Small file"},
+      {"lzw.tif", 0x304, 0, IMG_RGB24, "TIFF (*.tif, *.tiff)", "LZW"},
+      {"deflate.tif", 0x304, 1, IMG_RGB24, "TIFF (*.tif, *.tiff)", "Deflate"},
+      {"plain.tif", 0x304, 2, IMG_RGB24, "TIFF (*.tif, *.tiff)", "Uncompressed"},
+      {"grey.gif", 0x305, 0, IMG_GRAY8, "GIF (*.gif)", "Not interlaced"},
+      {"plain.bmp", 0x301, 0, IMG_RGB24, "Windows bitmap (*.bmp, *.dib)", "Uncompressed"},
+      {"bmp/rle8.bmp", 0, 0, 0, "Windows bitmap (*.bmp, *.dib)", "Run-length coded"},
+      {"own.lmn", 1799, 0, IMG_RGB24, "Limner image (*.lmn)", "No details"},
+  };
+  const ColorRec grey = ClrPlain(CLR_RGB, 90, 120, 150, 0);
+  for (const Case& c : cases) {
+    std::string path = data + c.name;
+    if (c.formatId) {
+      path = TempPath(c.name);
+      DocRecord* written = PlainRecord(c.type, 24, 16, grey, c.name);
+      ASSERT_EQ(ExportFile(path.c_str(), nullptr, c.formatId, c.option, written, 0, 3), 1) << c.name;
+      DocFree(&written);
+    }
+    DocRecord* record = ImportFile(nullptr, path.c_str(), 3);
+    ASSERT_NE(record, nullptr) << c.name;
+    EXPECT_STREQ(record->formatNameText, c.format) << c.name;
+    const Texts shown = ShownTexts(record);
+    DocFree(&record);
+    EXPECT_EQ(shown.at(107), c.format) << c.name;
+    EXPECT_EQ(shown.at(108), c.details) << c.name;
   }
 }
 

@@ -375,7 +375,7 @@ TEST_F(MainRoad, TheClassicOpenDialogTellsOfThePhotoChosenAndFoldsItsPanel) {
   ASSERT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(ownDialog) << "the panel is in the dialog itself";
   EXPECT_TRUE(settingsShown) << "the settings sheet is offered";
-  EXPECT_EQ(format.rfind("PNG", 0), 0u) << format;
+  EXPECT_EQ(format, "PNG (*.png), Not interlaced");  // the open name and the sub-format read
   EXPECT_EQ(size, "640 x 480 pixels, true colour");
   ASSERT_EQ(shown.pixels.size(), 96u * 96u);
   const uint32_t window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
