@@ -20,6 +20,7 @@
 #include "io/export/export_serialize.h"
 #include "io/filter/filter_api.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/filter_text.h"
 #include "io/import/file_paths.h"
 #include "io/import/import_run.h"
 #include "io/import/options_step.h"
@@ -179,6 +180,12 @@ int ExportRun(DocRecord* record, FilterRequest* r, int backup, int progressMode)
   if (ExportFormatReopens(r->formatId)) {
     record->formatId = int16_t(r->formatId);
     record->formatOptions = uint16_t(r->formatOption);
+    // The texts of the format the record is now kept in: its name, and the sub-format the
+    // module named, if any.
+    MemFree(record->formatNameText);
+    MemFree(record->formatDetailText);
+    record->formatNameText = FltCopyFormatName(r->formatId);
+    record->formatDetailText = FltCopyText(r->subFormatText);
     // The file written becomes the record's: its frames are numbered afresh.
     if (record->frames && r->fileName) ExportFramesSaved(record->frames, framePages);
   }

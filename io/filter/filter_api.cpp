@@ -10,6 +10,7 @@
 #include "foundation/report.h"
 #include "io/filter/filter_calls.h"
 #include "io/filter/filter_state.h"
+#include "io/filter/filter_text.h"
 #include "platform/base/paths.h"
 #include "platform/resource/resource.h"
 
@@ -119,6 +120,13 @@ int32_t FltLookupFormat(const char* pattern, const char* name, int32_t* idOut, u
 
 int32_t FltGetFormatInfo(int32_t formatId, FormatEntry* out) {
   return Guarded([&] { return g_filterManager.GetFormatInfo(formatId, out); });
+}
+
+char* FltCopyFormatName(int32_t formatId) {
+  FormatEntry entry = {};
+  if (!g_filterManager.GetFormatInfoAny(formatId, &entry) || entry.openName == nullptr)
+    return nullptr;
+  return FltCopyText(entry.openName);
 }
 
 int32_t FltGetFormatLists(FormatDialogList* openOut, FormatDialogList* saveOut, uint32_t mask,

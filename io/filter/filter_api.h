@@ -36,6 +36,9 @@ int32_t FltExportOptions(FilterRequest* request);
 int32_t FltLookupFormat(const char* pattern, const char* name, int32_t* idOut, uint32_t mask);
 // Copies the listed entry of a format id; 0 when none.
 int32_t FltGetFormatInfo(int32_t formatId, FormatEntry* out);
+// A new block (the program's allocator) holding the open name of a format id, hidden formats
+// too, the name a document keeps of the format it was read or written in; null when none.
+char* FltCopyFormatName(int32_t formatId);
 // Copies the open list and, rebuilt for `mask` (exact when `option` is nonzero), the save list;
 // either may be null. The copies share the manager's buffers.
 int32_t FltGetFormatLists(FormatDialogList* openOut, FormatDialogList* saveOut, uint32_t mask,

@@ -27,7 +27,6 @@
 #include "foundation/sys_util.h"
 #include "foundation/units.h"
 #include "io/filter/filter_api.h"
-#include "io/filter/filter_manager.h"
 #include "io/filter/native_blocks.h"
 #include "io/import/block_cursor.h"
 #include "io/import/import_steps.h"
@@ -107,17 +106,6 @@ int32_t DefaultResolution(UINT key) {
   return resolution > 0 ? resolution : FLT_RES_72DPI;
 }
 
-// The format's name from the format table (its open name), for a request whose module left
-// no text of its own to keep with the document; null when the table has none.
-char* FormatNameOf(int32_t formatId) {
-  FormatEntry entry = {};
-  if (!FltGetManager()->GetFormatInfoAny(formatId, &entry) || entry.openName == nullptr) return nullptr;
-  const size_t bytes = std::strlen(entry.openName) + 1;
-  char* name = static_cast<char*>(MemAlloc(bytes));
-  if (name) std::memcpy(name, entry.openName, bytes);
-  return name;
-}
-
 // The record's file name, saved state, resolution (a file that gives none takes the default),
 // texts (the format's name when the module gave none) and format.
 void SetUpRecord(DocRecord* record, FilterRequest* r) {
@@ -131,7 +119,7 @@ void SetUpRecord(DocRecord* record, FilterRequest* r) {
   MemFree(record->formatText3);
   MemFree(record->formatText4);
   record->formatDetailText = TakeText(r->subFormatText);
-  record->formatNameText = r->infoText ? TakeText(r->infoText) : FormatNameOf(r->formatId);
+  record->formatNameText = r->infoText ? TakeText(r->infoText) : FltCopyFormatName(r->formatId);
   record->formatText3 = TakeText(r->optionText);
   record->formatText4 = TakeText(r->infoText2);
   record->formatOptions = uint16_t(r->formatOption);

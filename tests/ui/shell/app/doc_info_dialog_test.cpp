@@ -218,7 +218,7 @@ TEST_F(DocInfoDialog, ItemsShowTheRecordsFacts) {
 
 // A file of each format, written by our modules or kept as a fixture and opened: the dialog
 // names the format as the format table does and the sub-format the module read it in, in the
-// words the save dialog offers for it.
+// words the save dialog offers for it. A record written names the format it was written in.
 TEST_F(DocInfoDialog, AnOpenedFileShowsItsFormatAndSubFormat) {
   const std::string data = LIMNER_TEST_DATA "/io/";
   struct Case {
@@ -248,7 +248,10 @@ TEST_F(DocInfoDialog, AnOpenedFileShowsItsFormatAndSubFormat) {
     if (c.formatId) {
       path = TempPath(c.name);
       DocRecord* written = PlainRecord(c.type, 24, 16, grey, c.name);
-      ASSERT_EQ(ExportFile(path.c_str(), nullptr, c.formatId, c.option, written, 0, 3), 1) << c.name;
+      ASSERT_EQ(ExportFile(path.c_str(), nullptr, c.formatId, c.option, written, 0, 3), 1)
+          << c.name;
+      // The record saved is kept in the format written from now on, and tells it.
+      EXPECT_STREQ(written->formatNameText, c.format) << c.name;
       DocFree(&written);
     }
     DocRecord* record = ImportFile(nullptr, path.c_str(), 3);
