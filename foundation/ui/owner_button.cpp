@@ -5,27 +5,6 @@
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
 
-namespace {
-
-// The platform's focus rectangle inverts every other pixel, which leaves the mid-grey face of a
-// dark-latched button next to unchanged: there the same dots are set in the highlight colour.
-void DrawFocusOnDarkFace(HDC dc, const RECT& r) {
-  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
-  auto dot = [&](int x, int y) {
-    if (((x + y) & 1) == 0) SetPixelV(dc, x, y, light);
-  };
-  for (int x = r.left; x < r.right; ++x) {
-    dot(x, r.top);
-    dot(x, r.bottom - 1);
-  }
-  for (int y = r.top + 1; y < r.bottom - 1; ++y) {
-    dot(r.left, y);
-    dot(r.right - 1, y);
-  }
-}
-
-}  // namespace
-
 int DrawOwnerButton(UiKit* kit, const DRAWITEMSTRUCT* item, UINT id, int srcX, int srcY,
                     int width, int height, int mode) {
   if (!UiKitIsValid(kit)) return 0;
@@ -38,8 +17,10 @@ int DrawOwnerButton(UiKit* kit, const DRAWITEMSTRUCT* item, UINT id, int srcX, i
   if (item->itemState & ODS_FOCUS) {
     const RECT r = {item->rcItem.left + 3, item->rcItem.top + 3, item->rcItem.right - 3,
                     item->rcItem.bottom - 3};
+    // Inverted dots leave the mid-grey face of a dark-latched button next to unchanged: there
+    // they are set in the highlight colour.
     if (UiIsDarkLatched(item->hDC, state))
-      DrawFocusOnDarkFace(item->hDC, r);
+      DrawFocusDots(item->hDC, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     else
       ::DrawFocusRect(item->hDC, &r);
   }

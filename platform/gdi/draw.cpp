@@ -371,14 +371,22 @@ BOOL InvertRect(HDC dc, const RECT* rect) {
   return FillSurfaceRect(d, DcRectToSurface(d, *rect), paint, 0x55);
 }
 
-BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+namespace {
+
+// The dotted focus frame of `rect`: every other pixel of its edge, painted with the brush (none:
+// black) by `rop`.
+BOOL PaintFocusDots(HDC dc, const RECT* rect, HBRUSH brush, uint8_t rop) {
   DeviceContext* d = DcGet(dc);
   if (d == nullptr || rect == nullptr) return FALSE;
+  if (brush && GdiGet<BrushObject>(brush, HK_BRUSH) == nullptr) return FALSE;
   SurfaceUse use(d, true);
   const RECT r = DcRectToSurface(d, *rect);
   if (r.right <= r.left || r.bottom <= r.top) return TRUE;
   DevPaint paint;
-  DcSolidPaint(0, &paint);
+  if (brush)
+    DcRealizeBrush(d, brush, &paint);
+  else
+    DcSolidPaint(0, &paint);
   RgnBuilder builder;
   auto dot = [&](int x, int y) {
     if (((x + y) & 1) == 0) builder.AddSpan(y, x, x + 1);
@@ -393,8 +401,16 @@ BOOL DrawFocusRect(HDC dc, const RECT* rect) {
   }
   PixelRegion dots;
   builder.Finish(&dots);
-  PaintRegion(d, paint, 0x55, dots);
+  PaintRegion(d, paint, rop, dots);
   return TRUE;
+}
+
+}  // namespace
+
+BOOL DrawFocusRect(HDC dc, const RECT* rect) { return PaintFocusDots(dc, rect, 0, 0x55); }
+
+BOOL DrawFocusDots(HDC dc, const RECT* rect, HBRUSH brush) {
+  return brush && PaintFocusDots(dc, rect, brush, 0xF0);
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {

@@ -29,6 +29,9 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
+// The focus frame's dots painted with a brush instead of inverted, for a face on which
+// inverting every other pixel would show next to nothing (a mid-grey one).
+BOOL DrawFocusDots(HDC dc, const RECT* rect, HBRUSH brush);
 
 // The colour set (the nearest the surface shows), or CLR_INVALID outside the clip region.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
