@@ -10,6 +10,14 @@ inline int32_t DotsPerInchOf(double resolution) {
   return int32_t(std::lround(UnitConvertInverse(UNIT_INCH, UNIT_KILOMETRE, resolution)));
 }
 
+// 72 dots per inch in dots per 1000 metres: the resolution of a record that keeps none.
+inline constexpr int32_t RESOLUTION_72_DPI = 2834646;
+
+// The whole dots per inch a record's resolution shows as, 72 for a record without one.
+inline int32_t DotsPerInchShown(int32_t resolution) {
+  return DotsPerInchOf(resolution ? resolution : RESOLUTION_72_DPI);
+}
+
 inline int32_t ResolutionOfDotsPerInch(double dotsPerInch) {
   return int32_t(std::lround(UnitConvertInverse(UNIT_KILOMETRE, UNIT_INCH, dotsPerInch)));
 }

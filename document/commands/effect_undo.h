@@ -1,6 +1,6 @@
 // The undo records of effects: a copy of the whole object an effect works on, and the pixels
-// of each edit target over the area an effect or a fill changes. Each is exchanged with the
-// document's at every toggle and owns what it holds. GUI thread only.
+// of each edit target over the area an effect changes. Each is exchanged with the document's at
+// every toggle and owns what it holds. GUI thread only.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -32,9 +32,9 @@ class CEffectUndo : public CUndoRecord {
   int32_t owned = 0;  // the record holds `node`
 };
 
-// The pixels an effect or a fill changes over an area, kept target by target: the floating
-// object's part when it meets the area, else the part of every editable object that does, each
-// in its own bitmap's pixels, so that objects over one another come back each as it was.
+// The pixels an effect changes over an area, kept target by target: the floating object's part
+// when it meets the area, else the part of every editable object that does, each in its own
+// bitmap's pixels, so that objects over one another come back each as it was.
 class CTargetAreaUndo : public CUndoRecord {
   DECLARE_DYNAMIC(CTargetAreaUndo)
  public:

@@ -5,7 +5,7 @@
 #include "automation/dispatch_ids.h"
 #include "automation/recording_driver.h"
 #include "document/commands/apply_masked.h"
-#include "document/commands/effect_undo.h"
+#include "document/commands/rect_undo.h"
 #include "document/commands/record_selection.h"
 #include "document/composite.h"
 #include "document/doc_hooks.h"
@@ -132,7 +132,10 @@ int CFillCommand::Do() {
   const int32_t w = RectWidth(area), h = RectHeight(area);
   if (ReleaseUndo()) {
     // The fill reaches under the objects' soft edges, so each target's own pixels are kept.
-    undoRecord = new (std::nothrow) CTargetAreaUndo(document, nullptr, FILL_UNDO_TEXT, area);
+    undoRecord = new (std::nothrow)
+        CRectUndo(document, nullptr, FILL_UNDO_TEXT, area,
+                  UNDO_CAPTURE_AREA | UNDO_CAPTURE_ACTIVE_MASK | UNDO_CAPTURE_BY_TARGET, nullptr,
+                  nullptr);
     if (!undoRecord) ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, g_errorText, 1);
     if (!PrepareUndo()) return 0;
   }

@@ -19,15 +19,11 @@ namespace {
 constexpr DISPID AUTO_ID_RESAMPLE = 1;
 constexpr UINT STR_UNDO_RESAMPLE = 5172;
 
-// 72 dots per inch: the resolution of a record that keeps none.
-constexpr int32_t UNSET_RESOLUTION_DPI = 72;
-
 // The resolution asked, unless it is the record's own in whole dots per inch, as the dialog and
 // a script give it: the record then keeps its own, which a file may have given finer (3780 dots
 // per metre is 96.012 dots per inch), and a recording replays to what the live run left.
 int32_t KeptResolution(int32_t asked, int32_t current) {
-  const int32_t currentDpi = current ? DotsPerInchOf(current) : UNSET_RESOLUTION_DPI;
-  return DotsPerInchOf(asked) == currentDpi ? current : asked;
+  return DotsPerInchOf(asked) == DotsPerInchShown(current) ? current : asked;
 }
 
 // A length scaled by a ratio, plus one half, truncated.

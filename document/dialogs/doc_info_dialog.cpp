@@ -11,6 +11,7 @@
 #include "document/frame_seq.h"
 #include "document/image_like.h"
 #include "document/linked_image.h"
+#include "foundation/dots_per_inch.h"
 #include "foundation/intl.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
@@ -40,8 +41,6 @@ constexpr UINT STR_MODIFIED = 262, STR_UNMODIFIED = 263, STR_LINKED_NAME = 264,
                STR_DOTS_PER_INCH = 4103, STR_BYTES = 5300, STR_FORMAT_PLAIN = 1052,
                STR_FORMAT_FRAMES = 1058, STR_NO_DETAILS = 1200, STR_FILE_SIZE = 7700,
                STR_OBJECTS_MEMORY = 7701, STR_FRAMES = 7702;
-// 72 dots per inch in dots per 1000 metres: the resolution of a record that gives none.
-constexpr int32_t DEFAULT_RESOLUTION = 2834646;
 constexpr char NUMBER_FORMAT[] = "#,##0";
 constexpr char SHORTENED[] = "...";
 // The name may take this share of its item's width, in tenths.
@@ -98,7 +97,7 @@ void LengthText(int unit, double resolution, int32_t pixels, LPSTR out, int size
 // record), the unit's name, and for a length unit the pixel count as well.
 void SizeText(int unit, int32_t resolution, int32_t pixels, int32_t loaded, bool linked, LPSTR out,
               int size) {
-  const double at = resolution ? resolution : DEFAULT_RESOLUTION;
+  const double at = resolution ? resolution : RESOLUTION_72_DPI;
   char value[UNIT_FORMAT_BYTES], part[UNIT_FORMAT_BYTES], name[UNIT_NAME_BYTES];
   LengthText(unit, at, pixels, value, sizeof value);
   if (linked) {
@@ -280,14 +279,16 @@ void DocInfoPaintLabels(HWND dialog, HDC dc) {
                                      {ID_FILE_SIZE, 7712}};
   const int mode = SetBkMode(dc, TRANSPARENT);
   const HGDIOBJ previous = SelectObject(dc, HGDIOBJ(SendMessageA(dialog, WM_GETFONT, 0, 0)));
-  for (const Label& label : LABELS) DocInfoDrawLabel(dialog, dc, label.item, ResLoadString(label.text));
+  for (const Label& label : LABELS)
+    DocInfoDrawLabel(dialog, dc, label.item, ResLoadString(label.text));
   SelectObject(dc, previous);
   SetBkMode(dc, mode);
 }
 
 INT_PTR CALLBACK DocInfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   bool handled = false;
-  const INT_PTR common = DialogCommonMessage(dialog, message, wParam, lParam, DLG_DOC_INFO, &handled);
+  const INT_PTR common =
+      DialogCommonMessage(dialog, message, wParam, lParam, DLG_DOC_INFO, &handled);
   if (handled) return common;
   switch (message) {
     case WM_INITDIALOG:

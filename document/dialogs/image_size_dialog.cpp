@@ -32,8 +32,6 @@ constexpr UINT STR_BYTES = 5300;
 constexpr UINT STR_METHOD_SMOOTHED = 5750, STR_METHOD_NEAREST = 5751;
 constexpr int MAX_PIXELS = 30000, MAX_DPI = 9999, MAX_PERCENT = 32767;
 constexpr int UNITS_LIST = 2;
-// 72 dots per inch in dots per 1000 metres: the resolution of a record that gives none.
-constexpr int32_t DEFAULT_RESOLUTION = 2834646;
 // The unit list and the name beside it give the units' long names.
 constexpr int UNIT_NAMES = UNIT_LIST_COMBO | UNIT_NAME_LONG;
 
@@ -53,10 +51,6 @@ struct SizeState {
   int32_t method = 1;
   int updating = 0;  // fields being set by the dialog itself
 };
-
-int32_t DotsPerInch(int32_t resolution) {
-  return DotsPerInchOf(resolution ? resolution : DEFAULT_RESOLUTION);
-}
 
 // Sets a field without its change reaching the dialog again.
 void SetNumber(HWND dialog, SizeState* s, int id, int value) {
@@ -98,7 +92,7 @@ int Field(HWND dialog, int id, int minimum, int maximum, int fallback) {
 
 int FieldDpi(HWND dialog, const SizeState* s, bool height) {
   return Field(dialog, height ? ID_DPI_Y : ID_DPI_X, 1, MAX_DPI,
-               DotsPerInch(height ? s->record->yResolution : s->record->xResolution));
+               DotsPerInchShown(height ? s->record->yResolution : s->record->xResolution));
 }
 
 // The new size of an axis has been set: its length at the axis's resolution is kept.
@@ -175,8 +169,8 @@ void PercentChanged(HWND dialog, SizeState* s, bool height) {
 }
 
 void Reset(HWND dialog, SizeState* s) {
-  SetNumber(dialog, s, ID_DPI_X, DotsPerInch(s->record->xResolution));
-  SetNumber(dialog, s, ID_DPI_Y, DotsPerInch(s->record->yResolution));
+  SetNumber(dialog, s, ID_DPI_X, DotsPerInchShown(s->record->xResolution));
+  SetNumber(dialog, s, ID_DPI_Y, DotsPerInchShown(s->record->yResolution));
   AxisFromPercent(dialog, s, true, 100, true);
   AxisFromPercent(dialog, s, false, 100, true);
   s->lastWidthPercent = s->lastHeightPercent = 100;
@@ -203,8 +197,8 @@ void Init(HWND dialog, SizeState* s) {
   for (int id : {ID_DPI_X, ID_DPI_Y, ID_WIDTH_PERCENT, ID_HEIGHT_PERCENT})
     SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, 4, 0);
   for (int id : {ID_WIDTH, ID_HEIGHT}) SendDlgItemMessageA(dialog, id, EM_LIMITTEXT, 6, 0);
-  SetNumber(dialog, s, ID_ORIGINAL_DPI_X, DotsPerInch(r->xResolution));
-  SetNumber(dialog, s, ID_ORIGINAL_DPI_Y, DotsPerInch(r->yResolution));
+  SetNumber(dialog, s, ID_ORIGINAL_DPI_X, DotsPerInchShown(r->xResolution));
+  SetNumber(dialog, s, ID_ORIGINAL_DPI_Y, DotsPerInchShown(r->yResolution));
   CheckDlgButton(dialog, ID_LOCK, BST_CHECKED);
   CheckDlgButton(dialog, ID_KEEP_PIXELS, BST_UNCHECKED);
   CheckRadioButton(dialog, ID_SMOOTHED, ID_NEAREST, ID_SMOOTHED);

@@ -28,8 +28,7 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_GETDLGCODE:
       return EditCodeTakingKeys(CallWindowProcA(base, edit, message, wParam, lParam),
-                                reinterpret_cast<const MSG*>(lParam),
-                                [](WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; });
+                                reinterpret_cast<const MSG*>(lParam), IsEnterOrEscape);
     case WM_KEYDOWN:
       if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
         SendMessageA(control, LABEL_EDIT_END, wParam == VK_ESCAPE, LPARAM(edit));

@@ -172,6 +172,8 @@ struct MSG;
 // window's owner (a roll-up's frame). `msg` is the message asked about (lParam of
 // WM_GETDLGCODE), or null.
 LRESULT EditCodeTakingKeys(LRESULT code, const MSG* msg, bool (*isOwnKey)(WPARAM key));
+// The keys of an editor that only ends by them: Enter keeps the text, Esc drops it.
+bool IsEnterOrEscape(WPARAM key);
 
 // List boxes
 #define LBS_NOTIFY 0x0001L

@@ -778,6 +778,8 @@ LRESULT EditCodeTakingKeys(LRESULT code, const MSG* msg, bool (*isOwnKey)(WPARAM
   return code | DLGC_WANTALLKEYS;
 }
 
+bool IsEnterOrEscape(WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; }
+
 LRESULT EditWndProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
   EditState* s = ControlStateFor<EditState>(w, message);
   if (s == nullptr) return DefWindowProcA(w, message, wParam, lParam);

@@ -333,6 +333,6 @@ LRESULT CTreeLabelEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
   if (message != WM_GETDLGCODE) return result;
   return EditCodeTakingKeys(result, reinterpret_cast<const MSG*>(lParam), [](WPARAM key) {
-    return key == VK_RETURN || key == VK_ESCAPE || GetKeyState(VK_MENU) < 0;
+    return IsEnterOrEscape(key) || GetKeyState(VK_MENU) < 0;
   });
 }

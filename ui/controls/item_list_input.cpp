@@ -273,7 +273,7 @@ LRESULT CItemListRenameEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_GETDLGCODE:
       return EditCodeTakingKeys(CEdit::WindowProc(message, wParam, lParam),
                                 reinterpret_cast<const MSG*>(lParam), [](WPARAM key) {
-                                  return key == VK_RETURN || key == VK_ESCAPE || key == VK_CANCEL;
+                                  return IsEnterOrEscape(key) || key == VK_CANCEL;
                                 });
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {

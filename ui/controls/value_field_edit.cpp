@@ -263,8 +263,7 @@ void CValuePopupEdit::OnKillFocus(CWnd*) {
 
 // Enter and Esc are the pop-up's; the other keys with Ctrl or Alt as in the field.
 LRESULT CValuePopupEdit::OnGetDlgCode(WPARAM, LPARAM lParam) {
-  return EditCodeTakingKeys(Default(), reinterpret_cast<const MSG*>(lParam),
-                            [](WPARAM key) { return key == VK_RETURN || key == VK_ESCAPE; });
+  return EditCodeTakingKeys(Default(), reinterpret_cast<const MSG*>(lParam), IsEnterOrEscape);
 }
 
 // The dialog hears of a unit picked here as of one picked from the field's menu.

@@ -66,15 +66,16 @@ std::string Grouped(int64_t value) {
 
 DocRecord* WhiteRecord(int32_t width, int32_t height, int32_t resolution, const char* name) {
   const ColorRec white = ClrPlain(CLR_RGB, 255, 255, 255, 0);
-  DocRecord* record =
-      DocFromBitmap(ImgCreate(IMG_RGB24, width, height, resolution, resolution, 2, &white, nullptr));
+  DocRecord* record = DocFromBitmap(
+      ImgCreate(IMG_RGB24, width, height, resolution, resolution, 2, &white, nullptr));
   if (record) DocSetFileName(record, name);
   return record;
 }
 
 void AddObjects(DocRecord* record, int count) {
   for (int i = 0; i < count; ++i)
-    DocAppendObject(record, NodeCreateBlank(record->colorMode, 10, 10, RES_72DPI, RES_72DPI, nullptr));
+    DocAppendObject(record,
+                    NodeCreateBlank(record->colorMode, 10, 10, RES_72DPI, RES_72DPI, nullptr));
 }
 
 class DocInfoDialog : public DocWindowTest {
@@ -206,13 +207,15 @@ TEST_F(DocInfoDialog, ItemsShowTheRecordsFacts) {
     expected[106] = Grouped(DocMemoryUse(record)) + " bytes";
     const int objects = DocCountObjects(record) - 1;
     if (objects > 0)
-      expected[110] = (objects == 1 ? std::string("1 object") : std::to_string(objects) + " objects") +
-                      ", " + Grouped(DocObjectsMemoryUse(record)) + " bytes";
+      expected[110] =
+          (objects == 1 ? std::string("1 object") : std::to_string(objects) + " objects") +
+          ", " + Grouped(DocObjectsMemoryUse(record)) + " bytes";
     if (!c.unit) {
       record->linkedImage = nullptr;
       DocFree(&record);
     }
-    for (const auto& [id, text] : expected) EXPECT_EQ(shown.at(id), text) << c.name << ", item " << id;
+    for (const auto& [id, text] : expected)
+      EXPECT_EQ(shown.at(id), text) << c.name << ", item " << id;
   }
 }
 
@@ -298,7 +301,8 @@ TEST_F(DocInfoDialog, TheNameIsCutToItsItemAndTheLabelsFitBesideTheItems) {
            GetDlgItemTextA(dialog, 100, text, sizeof text);
            m.name = text;
            HDC dc = GetDC(dialog);
-           const HGDIOBJ previous = SelectObject(dc, HGDIOBJ(SendMessageA(dialog, WM_GETFONT, 0, 0)));
+           const HGDIOBJ previous =
+               SelectObject(dc, HGDIOBJ(SendMessageA(dialog, WM_GETFONT, 0, 0)));
            RECT item;
            GetWindowRect(GetDlgItem(dialog, 100), &item);
            m.allowed = (item.right - item.left) * 9 / 10;
