@@ -56,6 +56,15 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
         }
         break;
       }
+      case WM_SYSCOMMAND:
+        // Alt+minus opens the active child's system menu; a maximised child's stands in the
+        // bar, where the minus is its mnemonic.
+        if ((wParam & 0xFFF0) == SC_KEYMENU && lParam == '-' && s->active &&
+            !IsZoomed(s->active) && IsWindowEnabled(s->active)) {
+          SendMessageA(s->active, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+          return 0;
+        }
+        break;
       case WM_SETFOCUS: SetFocus(client); return 0;
       case WM_SIZE: {
         RECT r;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/headless/headless.h"
 #include "platform/user/dialog.h"
 #include "platform/user/mdi.h"
 #include "platform/user/menu.h"
@@ -301,6 +302,35 @@ TEST_F(MdiClient, AMaximisedChildsSystemMenuStandsFirstInTheBarAsItsIcon) {
   EXPECT_EQ(Active(), a);
   SetMenu(frame_, 0);
   DestroyMenu(bar);
+}
+
+// Alt+minus opens the active child's system menu, which sends the child its commands; with a
+// frame that passes system commands to DefFrameProc, as the program's frame does.
+HWND g_keysClient = 0;
+LRESULT KeysFrameProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefFrameProcA(hwnd, g_keysClient, message, wParam, lParam);
+}
+
+TEST_F(MdiClient, AltMinusOpensTheActiveChildsSystemMenu) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = KeysFrameProc;
+  wc.lpszClassName = "MdiKeysFrame";
+  UnregisterClassA(wc.lpszClassName, 0);
+  RegisterClassA(&wc);
+  frame_ = scope_.Add(CreateWindowExA(0, "MdiKeysFrame", "", WS_POPUP | WS_VISIBLE, 0, 0, 400,
+                                      300, 0, 0, 0, nullptr));
+  MakeClient(0);
+  g_keysClient = client_;
+  Make("a");
+  const HWND b = Make("b");
+  SetFocus(b);
+  HeadlessKey(VK_MENU, true);
+  HeadlessPress(VK_OEM_MINUS);
+  HeadlessKey(VK_MENU, false);
+  HeadlessPress('N');  // Minimize
+  PumpIdle();
+  EXPECT_TRUE(IsIconic(b));
+  g_keysClient = 0;
 }
 
 }  // namespace
