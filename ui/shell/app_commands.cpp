@@ -7,6 +7,7 @@
 
 #include "color/cms_context.h"
 #include "document/commands/background_job.h"
+#include "document/commands/channel_combine_dialog.h"
 #include "document/commands/command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
@@ -156,6 +157,8 @@ const AppCommandRow ROWS[] = {
        const CAppPreferences* prefs = GetPreferences();
        ui->Enable(prefs && prefs->m_backgroundJobs && !ProgressListIsOpen());
      }},
+    {CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, [](UINT) { RunChannelsDialog12013(); },
+     [](CCmdUI* ui) { ui->Enable(!IsInPlaceActive() && GreyDocumentOpen()); }},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

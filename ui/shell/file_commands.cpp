@@ -33,6 +33,7 @@
 #include "tools/settings/text_commands.h"
 #include "tools/settings/toolbox.h"
 #include "tools/settings/zoom_combo.h"
+#include "document/commands/channel_combine_dialog.h"
 #include "document/tool_ids.h"
 
 BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
@@ -57,6 +58,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(ID_APP_JOB_LIST, ID_APP_JOB_LIST, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_JOB_LIST, ID_APP_JOB_LIST, &CImageApp::UpdateAppCommand)
+  ON_COMMAND_RANGE(CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, &CImageApp::AppCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CImageApp::ToolCommand)
   ON_UPDATE_COMMAND_UI_RANGE(TOOL_FIRST, TOOL_LAST, &CImageApp::UpdateToolCommand)
   ON_COMMAND_RANGE(ID_TOOL_GROUP_FIRST, ID_TOOL_GROUP_LAST, &CImageApp::ToolGroupCommand)

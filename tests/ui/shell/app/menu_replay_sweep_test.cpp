@@ -148,6 +148,7 @@ const std::set<UINT> kNotDriven = {
     33184, 34578, 34447,
     34581,  // Links: the objects' image-map texts, which no script carries
     38540,  // Palette: needs a paletted image, which the mode sweep starts from
+    39060,  // Combine Channels: makes a document of its own from open grey ones
 };
 
 // The swept commands and the object modes, which keep an undo step but record no call of their
