@@ -15,6 +15,7 @@
 #include "document/doc_types.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
+#include "foundation/app_handles.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/thread/thread.h"
@@ -28,7 +29,6 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
-#include "ui/options/dialog_helpers.h"
 
 namespace {
 
@@ -55,11 +55,12 @@ const KindLabels* LabelsOf(int kind) {
 }
 
 // What the user chose while the dialog runs: the kind, the channel being edited, and for each
-// channel the list entry of its grey document.
+// channel the list entry of its grey document; the documents the list offers.
 struct ChannelsChoice {
   int32_t kind;
   int editing;
   int chosen[CHANNELS_MAX];
+  std::vector<DocRecord*> listed;
 };
 ChannelsChoice g_choice;
 
@@ -98,7 +99,8 @@ void FillList(HWND dialog, const std::vector<DocRecord*>& records) {
 }
 
 void Init(HWND dialog) {
-  const std::vector<DocRecord*> records = GreyRecords(true);
+  g_choice.listed = GreyRecords(true);
+  const std::vector<DocRecord*>& records = g_choice.listed;
   g_choice.kind = LabelsOf(g_splitKindLeft) ? g_splitKindLeft : SPLIT_KIND_RGB;
   CheckDlgButton(dialog, g_choice.kind, BST_CHECKED);
   CheckDlgButton(dialog, ID_CHANNEL_FIRST, BST_CHECKED);
@@ -126,15 +128,18 @@ void ChooseKind(HWND dialog, int32_t kind) {
 }
 
 // The new document of the chosen documents, opened in a window; nothing while a channel has
-// no document.
+// no document. A job that ended meanwhile put another grey document among the open ones; the
+// choices stand for the documents the list offered, each still open, grey and idle.
 void Combine() {
-  const std::vector<DocRecord*> records = GreyRecords(true);
+  const std::vector<DocRecord*> open = GreyRecords(true);
+  const std::vector<DocRecord*>& listed = g_choice.listed;
   const int count = g_choice.kind == SPLIT_KIND_CMYK ? 4 : 3;
   DocRecord* channels[CHANNELS_MAX] = {};
   for (int j = 0; j < count; ++j) {
     const int at = g_choice.chosen[j];
-    if (at < 0 || at >= int(records.size())) return;
-    channels[j] = records[size_t(at)];
+    if (at < 0 || at >= int(listed.size())) return;
+    channels[j] = listed[size_t(at)];
+    if (std::find(open.begin(), open.end(), channels[j]) == open.end()) return;
   }
   DocRecord* made = nullptr;
   switch (g_choice.kind) {
@@ -206,7 +211,9 @@ INT_PTR CALLBACK ChannelsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 INT_PTR RunChannelsDialog12013() {
   CWnd* main = AfxGetMainWnd();
-  return RunDialogPlain(DLG_CHANNELS, main ? main->m_hWnd : 0, ChannelsDlgProc);
+  const INT_PTR answer = DialogBoxParamA(AppGetResourceModule(), MAKEINTRESOURCEA(DLG_CHANNELS),
+                                         main ? main->m_hWnd : 0, ChannelsDlgProc, 0);
+  return answer == -1 ? 0 : answer;
 }
 
 bool GreyDocumentOpen() { return !GreyRecords(false).empty(); }

@@ -230,6 +230,27 @@ TEST_F(ChannelCombine, TheListOffersTheIdleGreyDocuments) {
   EXPECT_EQ(OpenDocuments().size(), 4u) << "Cancel combines nothing";
 }
 
+// A grey document whose job ends while the dialog is up does not come between the documents the
+// list offered: the channels are the ones the user chose.
+TEST_F(ChannelCombine, AJobEndingWhileTheDialogIsUpChangesNoChoice) {
+  const ColorRec late = ClrPlain(CLR_GRAY, 99, 0, 0, 0);
+  ASSERT_EQ(OpenDocWindow(PlainRecord(IMG_GRAY8, 20, 10, late, "late.png")), 1);
+  CImageDocument* busy = GetActiveDocument();
+  busy->busy = 1;
+  for (const int level : {10, 20, 30}) {
+    const ColorRec grey = ClrPlain(CLR_GRAY, level, 0, 0, 0);
+    const std::string name = std::to_string(level) + ".png";
+    ASSERT_EQ(OpenDocWindow(PlainRecord(IMG_GRAY8, 20, 10, grey, name.c_str())), 1);
+  }
+  g_splitKindLeft = SPLIT_KIND_RGB;
+  Run([&](HWND) { busy->busy = 0; });
+  const std::vector<CImageDocument*> docs = OpenDocuments();
+  ASSERT_EQ(docs.size(), 5u);
+  const std::vector<uint8_t> pixels = Pixels(docs.back()->record->objects->bitmap);
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3),
+            (std::vector<uint8_t>{30, 20, 10}));  // blue, green, red
+}
+
 // Each kind puts its letters on the channel buttons and shows the fourth for CMYK only; a kind
 // chosen goes back to its first channel.
 TEST_F(ChannelCombine, EachKindLabelsItsChannels) {
