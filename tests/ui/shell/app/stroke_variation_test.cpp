@@ -388,6 +388,15 @@ TEST_F(StrokeVariationTest, PresetsAreSavedChosenRememberedAndDeleted) {
   Pump();
   EXPECT_EQ(Listed(), (std::vector<std::string>{"Soft"}));
   EXPECT_EQ(StrokeLibraryNames(library), (std::vector<std::string>{"Soft"}));
+  // Delete All, answered Yes, leaves only the protected one.
+  SaveAs("Gone");
+  g_asked.clear();
+  g_answers = {IDYES};
+  SendMessageA(panel->m_hWnd, WM_COMMAND, SVD_CMD_DELETE_ALL, 0);
+  Pump();
+  EXPECT_EQ(g_asked, (std::vector<std::string>{ResLoadString(1362)}));
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"Soft"}));
+  EXPECT_EQ(StrokeLibraryNames(library), (std::vector<std::string>{"Soft"}));
   // Reset: everything off and 0, the eraser, unnamed.
   SendMessageA(panel->m_hWnd, WM_COMMAND, SVD_CMD_RESET, 0);
   Pump();
