@@ -70,7 +70,7 @@ void CEffectDlg12115::LoadPreset() {
 }
 
 INT_PTR CEffectDlg12115::AskName(std::string* name) {
-  CPresetNameDlg prompt(name, FX_PRESET_NAME_MAX, this);
+  CPresetNameDlg prompt(FXD_PRESET_PROMPT, FXD_PRESET_NAME, name, FX_PRESET_NAME_MAX, this);
   return prompt.DoModal();
 }
 

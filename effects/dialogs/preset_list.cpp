@@ -127,7 +127,7 @@ bool PresetListDefault(PresetList* list, std::string* values) {
 int PresetListAdd(PresetList* list, const std::string& values) {
   if (values.empty() || values.size() > size_t(PRESET_VALUES_MAX)) return 0;
   std::string name;
-  CPresetNameDlg prompt(&name, PRESET_NAME_MAX, list->owner);
+  CPresetNameDlg prompt(FXD_PRESET_PROMPT, FXD_PRESET_NAME, &name, PRESET_NAME_MAX, list->owner);
   if (prompt.DoModal() != IDOK) return 0;
   // A comma would end the name early in the stored entry.
   for (char& c : name)

@@ -16,6 +16,7 @@
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "foundation/ui/context_help.h"
+#include "framework/thread/thread.h"
 #include "framework/wnd/cmd_ui.h"
 #include "framework/wnd/fw_ids.h"
 #include "io/export/print_document.h"
@@ -37,6 +38,7 @@
 #include "ui/shell/prefs_sheet.h"
 #include "ui/shell/image_app.h"
 #include "ui/shell/tools.h"
+#include "ui/shell/stroke_variation_panel.h"
 #include "ui/shell/view_paint.h"
 
 SavedWindowRect g_savedWindowRect = {};
@@ -110,6 +112,18 @@ struct AppCommandRow {
 
 void NotInPlace(CCmdUI* ui) { ui->Enable(!IsInPlaceActive()); }
 
+// The pen-pressure panel, made on first use and shown again each time it was closed.
+void ShowStrokeVariation() {
+  if (!g_app->m_strokeVariationDlg)
+    g_app->m_strokeVariationDlg = new (std::nothrow) CStrokeVariationDlg;
+  CStrokeVariationDlg* panel = g_app->m_strokeVariationDlg;
+  if (panel && !panel->open) panel->CreatePanel(AfxGetMainWnd());
+}
+
+bool StrokeVariationOpen() {
+  return g_app->m_strokeVariationDlg && g_app->m_strokeVariationDlg->open;
+}
+
 // A document is active whose frames, if it has any, are not playing.
 void PreviewUpdate(CCmdUI* ui) {
   CImageDocument* doc = GetActiveDocument();
@@ -159,6 +173,11 @@ const AppCommandRow ROWS[] = {
      }},
     {CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, [](UINT) { RunChannelsDialog12013(); },
      [](CCmdUI* ui) { ui->Enable(!IsInPlaceActive() && GreyDocumentOpen()); }},
+    {ID_APP_STROKE_VARIATION, ID_APP_STROKE_VARIATION, [](UINT) { ShowStrokeVariation(); },
+     [](CCmdUI* ui) {
+       ui->Enable(g_app->m_popup && !StrokeVariationOpen());
+       ui->SetCheck(StrokeVariationOpen());
+     }},
     {ID_APP_TOOL_ACTION_1, ID_APP_TOOL_ACTION_1 + 2, ToolAction,
      [](CCmdUI* ui) {
        CImageDocument* doc = GetActiveDocument();

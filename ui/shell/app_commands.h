@@ -2,7 +2,7 @@
 // the palette bar, the screen dither, the monitor colour correction, the object option, the
 // mask mode of the mask-making commands, help, the about box, the web page, the read-me file,
 // the two helper programs, the preferences, the Toolbars dialog, print set-up, the job list
-// window and the current tool's three operations of the Image menu. One table of rows (command, handler, update rule); every
+// window, the pen-pressure panel and the current tool's three operations of the Image menu. One table of rows (command, handler, update rule); every
 // update greys its row while the Customize sheet runs. GUI thread only.
 #pragma once
 #include <cstdint>
@@ -32,6 +32,7 @@ inline constexpr UINT ID_APP_PREVIEW = 34805;   // View > Full Screen Preview
 inline constexpr UINT ID_APP_PAINT_COLOR = 34811;  // Tools > Paint Colour
 inline constexpr UINT ID_APP_PREFERENCES = 34812;  // Tools > Preferences
 inline constexpr UINT ID_APP_JOB_LIST = 35900;     // Window > Background Jobs
+inline constexpr UINT ID_APP_STROKE_VARIATION = 38980;  // Tools > Pen Pressure
 inline constexpr UINT APP_COMMAND_FIRST = ID_APP_FULL_SCREEN, APP_COMMAND_LAST = ID_APP_PALETTE_BAR;
 // The mask modes: 33275 replaces the mask, 33276 to 33278 combine with it.
 inline constexpr UINT ID_MASK_MODE_FIRST = 33275, ID_MASK_MODE_LAST = 33278;

@@ -23,6 +23,7 @@
 #include "ui/shell/main_frame.h"
 #include "ui/shell/message_boxes.h"
 #include "ui/shell/preferences.h"
+#include "ui/shell/stroke_variation_panel.h"
 
 HINSTANCE g_hInstance = 0;
 HMODULE g_hResModule = 0;
@@ -104,6 +105,8 @@ void CImageApp::FreeOwned() {
   }
   delete m_preferences;
   m_preferences = nullptr;
+  delete m_strokeVariationDlg;
+  m_strokeVariationDlg = nullptr;
 }
 
 CImageApp::~CImageApp() {

@@ -13,6 +13,7 @@
 #include "ui/menus/ui_manager.h"
 
 class CAppPreferences;
+class CStrokeVariationDlg;
 class CCommandHistory;
 struct BatchSpec;
 class CDocument;
@@ -178,6 +179,7 @@ class CImageApp : public CWinApp {
   char m_swapFolder2[MAX_PATH] = {};
   FillContext* m_fillContext = nullptr;
   int m_customising = 0;
+  CStrokeVariationDlg* m_strokeVariationDlg = nullptr;  // made on first use, owned
   CUIManager m_uiManager;
   // The recorded script and how commands go into it are g_macroScript's, made at start-up.
   int m_recordedSinceSave = 0;
