@@ -40,7 +40,8 @@ int32_t FromTop(const DocRecord* record, int32_t y) { return record->height - y 
 DocRecord* ImportedObjects(DocRecord* target, DocRecord* imported) {
   DocRecord* holder = DocNewNodeHolder();
   ObjectNode* base = imported->objects;
-  bool ok = holder != nullptr && base != nullptr && base->bitmap != nullptr;
+  bool ok = holder != nullptr && base != nullptr && base->bitmap != nullptr &&
+            imported->ownList == base;
   if (holder == nullptr) DocNoMemory();
   if (ok) {
     // The image leaves the record's mask behind; a frame's image stays with its sequence.
@@ -57,6 +58,8 @@ DocRecord* ImportedObjects(DocRecord* target, DocRecord* imported) {
     DocDetachNode(imported, node);
     DocAppendObject(holder, node);
   }
+  // The record's own list was the one its nodes left.
+  if (ok) imported->ownList = nullptr;
   DocFree(&imported);
   if (ok && !base->nodeMask) {
     base->nodeMask = MakeFullMask(base->bitmap);
