@@ -37,6 +37,7 @@ std::string g_title;   // the title it was shown with
 int FakeSaveDialog(FilterRequest* request, HWND, SaveDialogSetup* setup) {
   g_title = setup->title;
   if (g_answer.empty()) return 0;
+  setup->optionFlags &= ~SAVE_DLG_BACKUP;  // no old version kept: a failed write is the write's
   request->fileName = static_cast<char*>(MemAlloc(g_answer.size() + 1));
   std::memcpy(request->fileName, g_answer.c_str(), g_answer.size() + 1);
   request->formatId = ExportFormatForPath(g_answer.c_str());
