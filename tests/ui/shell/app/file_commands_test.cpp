@@ -1,6 +1,7 @@
 // The File menu's Import, Save Selection and Save Copy As in the application: a PNG imported
 // into an open photo becomes one selected object of the file's pixels centred on the drop point,
-// undone and redone, and its recorded call replays to the same object on a second photo; the
+// undone and redone, and its recorded call replays to the same object on a second photo, also in
+// the batch; a saved selection's call writes the file again; the
 // items are greyed where they could not run (Save Copy As only for the part of a larger whole a
 // document holds).
 #include <filesystem>
@@ -106,6 +107,17 @@ TEST_F(MainRoad, AnImportedFileBecomesASelectedObjectAtTheDropPointAndReplays) {
   WaitIdle();
   EXPECT_EQ(Objects(second->record), imported);
   EXPECT_TRUE(g_boxes.empty());
+
+  // And by the batch, on a file of the photo, saved in the native format that keeps the object.
+  const std::string out = (folder_ / "batch").string();
+  ASSERT_EQ(RunBatch(script, WritePhoto(64, 48, "third.png"), out, "lmn"), 0);
+  DocRecord* batched = ImportFile(nullptr, (out + "/third.lmn").c_str(), 1);
+  ASSERT_NE(batched, nullptr);
+  const std::vector<Placed> made = Objects(batched);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rect, imported[0].rect);
+  EXPECT_EQ(made[0].pixels, imported[0].pixels);
+  DocFree(&batched);
 }
 
 TEST_F(MainRoad, ASavedSelectionIsRecordedAndItsReplayWritesTheFileAgain) {
