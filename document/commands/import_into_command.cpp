@@ -58,13 +58,11 @@ DocRecord* ImportedObjects(DocRecord* target, DocRecord* imported) {
     DocDetachNode(imported, node);
     DocAppendObject(holder, node);
   }
-  // The record's own list was the one its nodes left.
-  if (ok) imported->ownList = nullptr;
-  DocFree(&imported);
   if (ok && !base->nodeMask) {
     base->nodeMask = MakeFullMask(base->bitmap);
     ok = base->nodeMask != nullptr;
   }
+  // Converted while the record's palette, which a paletted file's images show, is still there.
   for (ObjectNode* n = ok ? holder->objects : nullptr; n; n = n->next) {
     if (!PasteConvertNode(target, IMPORT_DITHER, n)) {
       DocNoMemory();
@@ -74,6 +72,9 @@ DocRecord* ImportedObjects(DocRecord* target, DocRecord* imported) {
     n->groupId = n->id;
     n->selected = 1;
   }
+  // The record's own list was the one its nodes left: they are the holder's now.
+  if (holder && holder->objects) imported->ownList = nullptr;
+  DocFree(&imported);
   if (!ok) DocFree(&holder);
   return holder;
 }

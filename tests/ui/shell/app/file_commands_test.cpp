@@ -24,6 +24,7 @@
 #include "io/export/export_run.h"
 #include "io/import/import_run.h"
 #include "tests/raster/rect_print.h"
+#include "tests/tool_run.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 
@@ -118,6 +119,25 @@ TEST_F(MainRoad, AnImportedFileBecomesASelectedObjectAtTheDropPointAndReplays) {
   EXPECT_EQ(made[0].rect, imported[0].rect);
   EXPECT_EQ(made[0].pixels, imported[0].pixels);
   DocFree(&batched);
+}
+
+TEST_F(MainRoad, AFileOfAnotherTypeComesInConvertedToTheImagesType) {
+  ASSERT_TRUE(Start(WritePhoto(64, 48)));
+  CImageDocument* doc = app_->GetActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  // A paletted GIF of two frames: the shown frame comes in, as RGB.
+  const std::string gif = (folder_ / "red.gif").string();
+  ASSERT_EQ(RunTool({"convert", "-size", "8x6", "xc:red", "xc:blue", "+map", gif}), 0);
+  auto* command = new CImportIntoCommand(doc);
+  std::snprintf(command->path, sizeof command->path, "%s", gif.c_str());
+  command->dropPoint = {4, 3};
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  ObjectNode* node = doc->record->objects->next;
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->bitmap->type, doc->record->objects->bitmap->type);
+  EXPECT_EQ(node->rect, (RectL{1, 6, 8, 1})) << "centred on (4, 3), halves toward zero";
+  const std::vector<uint8_t> pixels = ImagePixels(node->bitmap);
+  EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.begin() + 3), (std::vector<uint8_t>{0, 0, 255}));
 }
 
 TEST_F(MainRoad, ASavedSelectionIsRecordedAndItsReplayWritesTheFileAgain) {
