@@ -251,13 +251,20 @@ int CPasteCommand::Do() {
   }
   m_holder = nullptr;
   RenumberGroups(holder);
+  InsertPlacedObjects(this, holder, STR_PASTE, &pastedArea);
+  return 1;
+}
+
+void InsertPlacedObjects(CCommand* command, DocRecord* holder, UINT undoText, RectL* area) {
+  CImageDocument* document = command->document;
+  DocRecord* record = document->record;
   CObjectTransferUndo* undo = nullptr;
-  if (ReleaseUndo()) {
-    undo = new (std::nothrow) CObjectTransferUndo(document, nullptr, STR_PASTE, holder, pastedArea);
-    undoRecord = undo;
+  if (command->ReleaseUndo()) {
+    undo = new (std::nothrow) CObjectTransferUndo(document, nullptr, undoText, holder, *area);
+    command->undoRecord = undo;
     if (!undo)
       DocNoMemory();
-    else if (!PrepareUndo())
+    else if (!command->PrepareUndo())
       undo = nullptr;
   }
   // The undo record has kept the selection that its undo gives back.
@@ -268,13 +275,12 @@ int CPasteCommand::Do() {
   if (DocObjectModes(record) & DOC_OBJECTS_SELECT_VISIBLE) {
     RectL given = {0, 0, -1, 0};
     DocMakeOnlyEditable(&given, record, DocObjectAtPoint(record, nullptr, 0));
-    RectUnion(&pastedArea, &pastedArea, &given);
+    RectUnion(area, area, &given);
   }
-  if (undo) undo->bounds = pastedArea;
-  DocUpdateCoverage(record, &pastedArea);
+  if (undo) undo->bounds = *area;
+  DocUpdateCoverage(record, area);
   DocAttachMask(record, nullptr);
   DocSetModified(record, 1);
-  return 1;
 }
 
 void CPasteCommand::Done(int value) {

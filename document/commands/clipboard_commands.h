@@ -45,6 +45,12 @@ struct PastedText {
   const ToolState* state = nullptr;
 };
 
+// The holder's objects, placed and selected, put on top of the document's objects in place of
+// their selection, with an undo record of the text that takes them out again; in the mode of one
+// editable object the top object becomes it, and `area` grows by what that changed. The
+// document is then modified; the holder is the undo record's, or freed.
+void InsertPlacedObjects(CCommand* command, DocRecord* holder, UINT undoText, RectL* area);
+
 class CCopyCommand : public CDocCommand {
   DECLARE_DYNAMIC(CCopyCommand)
  public:

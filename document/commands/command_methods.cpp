@@ -10,11 +10,13 @@
 #include "document/commands/checkpoint_command.h"
 #include "document/commands/clipboard_methods.h"
 #include "document/commands/frame_methods.h"
+#include "document/commands/import_into_command.h"
 #include "document/commands/new_document_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/path_methods.h"
 #include "document/commands/print_command.h"
 #include "document/commands/save_command.h"
+#include "document/commands/save_selection_command.h"
 #include "document/commands/undo_commands.h"
 #include "document/doc_hooks.h"
 #include "document/doc_types.h"
@@ -109,6 +111,33 @@ void Save(CAutomationServer& server, AutoArgs& args) {
   if (!AutoRunCommand(server, command, flags)) AutoThrow(AUTO_ERROR_REFUSED);
 }
 
+void SaveSelection(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CSaveSelectionCommand(doc));
+  AutoTakeOrAsk(server, command, 3, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->formatId = args.Int(1);
+    command->exportOption = args.Int(2);
+  });
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
+// Arguments: the file's, then the drop point, its y counted from the image's top.
+void ImportInto(CAutomationServer& server, AutoArgs& args) {
+  CImageDocument* doc = server.RequireDocument();
+  auto* command = AutoMade(new (std::nothrow) CImportIntoCommand(doc));
+  AutoTakeOrAsk(server, command, 8, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
+    command->openKind = args.Int(5);
+    const int32_t x = args.Int(6), y = args.Int(7);
+    AutoRefuseUnless(AutoScriptPointFits(doc, x, y), command);
+    command->dropPoint = {x, y};
+    command->request.flags |= FRQ_NO_DIALOG;
+  });
+  if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+}
+
 void Revert(CAutomationServer& server, AutoArgs&) {
   CImageDocument* doc = server.RequireDocument();
   if (!AutoRunCommand(server, AutoMade(new (std::nothrow) CRevertCommand(doc))))
@@ -157,6 +186,8 @@ const AutoMethodRow kRows[] = {
     {40, "OpenFile", VTS_FILE, 6, OpenFile},
     {41, "Revert", "", 0, Revert},
     {42, "Save", VTS_BSTR VTS_I4 VTS_I4, 3, Save},
+    {AUTO_ID_SAVE_SELECTION, "SaveSelection", VTS_BSTR VTS_I4 VTS_I4, 3, SaveSelection},
+    {AUTO_ID_IMPORT_INTO, "ImportInto", VTS_FILE VTS_I4 VTS_I4, 8, ImportInto},
     {45, "Checkpoint", "", 0, Checkpoint},
     {46, "RestoreCheckpoint", "", 0, RestoreCheckpoint},
     {87, "Print", "", 0, Print},

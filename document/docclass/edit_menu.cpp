@@ -7,6 +7,7 @@
 #include "document/commands/delete_commands.h"
 #include "document/commands/object_command.h"
 #include "document/commands/object_list_commands.h"
+#include "document/commands/view_centre.h"
 #include "document/doc_hooks.h"
 #include "document/doc_owner.h"
 #include "document/doc_types.h"
@@ -18,27 +19,6 @@
 #include "document/transfer/clip_reader.h"
 #include "document/transfer/paste_text.h"
 #include "framework/wnd/cmd_ui.h"
-#include "platform/user/position.h"
-#include "raster/view_map.h"
-
-namespace {
-
-// The centre of the record's active view's client area in image coordinates; without a view the
-// image's centre.
-POINT ViewClientCentre(const DocRecord* record) {
-  CImageView* view = DocGetActiveView(record);
-  const HWND window = view ? DocHooksOf().viewWindow(view) : 0;
-  const DrawContext* ctx = view ? DocHooksOf().viewContext(view) : nullptr;
-  RECT client;
-  if (!window || !ctx || !GetClientRect(window, &client))
-    return {record->width / 2, record->height / 2};
-  const POINT device = {client.right / 2, client.bottom / 2};
-  POINT image;
-  CtxDeviceToImage(&image, ctx, &device);
-  return image;
-}
-
-}  // namespace
 
 void CImageDocument::OnEditCut() {
   if (!record) return;

@@ -154,6 +154,10 @@ class CImageDocument : public CDocument {
   // File Revert reads the changed document's file again, after a question, with undo.
   void OnFileRevert();
   void OnUpdateFileRevert(CCmdUI* ui);
+  // File Save Copy As, Save Selection and Import (CMD_ID_FILE_IMPORT_INTO ..
+  // CMD_ID_FILE_SAVE_COPY), each greyed while it could not run.
+  void OnFileCommand(UINT id);
+  void OnUpdateFileCommand(CCmdUI* ui);
   // File Print runs the print command, interactive and committed, while it could run.
   void OnFilePrint();
   void OnUpdateFilePrint(CCmdUI* ui);

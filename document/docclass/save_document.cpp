@@ -5,8 +5,10 @@
 
 #include "document/commands/clipboard_commands.h"
 #include "document/commands/command_strings.h"
+#include "document/commands/import_into_command.h"
 #include "document/commands/mask_ids.h"
 #include "document/commands/object_ids.h"
+#include "document/commands/save_copy.h"
 #include "document/commands/save_command.h"
 #include "document/doc_hooks.h"
 #include "document/doc_info.h"
@@ -45,6 +47,9 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, &CImageDocument::OnUpdateFileClose)
   ON_COMMAND(CMD_ID_FILE_REVERT, &CImageDocument::OnFileRevert)
   ON_UPDATE_COMMAND_UI(CMD_ID_FILE_REVERT, &CImageDocument::OnUpdateFileRevert)
+  ON_COMMAND_RANGE(CMD_ID_FILE_IMPORT_INTO, CMD_ID_FILE_SAVE_COPY, &CImageDocument::OnFileCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_ID_FILE_IMPORT_INTO, CMD_ID_FILE_SAVE_COPY,
+                             &CImageDocument::OnUpdateFileCommand)
   ON_COMMAND(ID_FILE_PRINT, &CImageDocument::OnFilePrint)
   ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, &CImageDocument::OnUpdateFilePrint)
   ON_COMMAND(CMD_ID_UNDO, &CImageDocument::OnEditUndo)

@@ -42,10 +42,12 @@
 #include "document/commands/plugin_filter_command.h"
 #include "document/commands/stroke_command.h"
 #include "document/commands/history_commands.h"
+#include "document/commands/import_into_command.h"
 #include "document/commands/mask_color_commands.h"
 #include "document/commands/mask_commands.h"
 #include "document/commands/mask_file_commands.h"
 #include "document/commands/mask_from_objects.h"
+#include "document/commands/save_selection_command.h"
 #include "document/commands/mask_methods.h"
 #include "document/commands/mask_transform_commands.h"
 #include "document/commands/new_document_command.h"
@@ -1083,6 +1085,31 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                      auto* load = new CMaskLoadCommand(d, nullptr, maskFile.c_str());
                      load->request.flags |= FRQ_NO_DIALOG;
                      ASSERT_EQ(load->Run(RUN_COMMIT), 1);
+                   }});
+  const std::string selectionFile = (folder_ / "selection.png").string();
+  cases.push_back({"a selection save", {51},
+                   [&](CImageDocument* d) {
+                     MaskRect(d, MASKED);
+                     auto* save = new CSaveSelectionCommand(d);
+                     std::snprintf(save->path, sizeof save->path, "%s", selectionFile.c_str());
+                     save->formatId = ExportFormatForPath(selectionFile.c_str());
+                     ASSERT_EQ(save->Run(RUN_COMMIT), 1);
+                     fs::remove(selectionFile);
+                   },
+                   [&](CImageDocument*, CAutomationServer*) {
+                     return fs::exists(selectionFile) ? "" : "not saved";
+                   }});
+  int importedCount = 0;
+  cases.push_back({"an import", {52},
+                   [&](CImageDocument* d) {
+                     auto* import = new CImportIntoCommand(d);
+                     std::snprintf(import->path, sizeof import->path, "%s", selectionFile.c_str());
+                     import->dropPoint = {10, 12};
+                     ASSERT_EQ(import->Run(RUN_COMMIT), 1);
+                     importedCount = DocCountObjects(d->record);
+                   },
+                   [&](CImageDocument* d, CAutomationServer*) {
+                     return DocCountObjects(d->record) == importedCount + 1 ? "" : "not imported";
                    }});
   const std::string channelFile = (folder_ / "channel.png").string();
   cases.push_back({"a channel save", {116}, [&](CImageDocument* d) {

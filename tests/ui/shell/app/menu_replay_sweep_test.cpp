@@ -117,6 +117,7 @@ const std::set<UINT> kNotEdits = {
     57600, 57601, 57602, 33013, 57603, 57604,  // New, Open, Close, Close All, Save, Save As
     57607, 57606, 57616, 57665,                // Print, Print Setup, Recent File, Exit
     34841,                                     // Batch Playback: plays scripts, records none
+    39021, 39022,                              // Save Selection, Save Copy As: write files
     33800, 33825,                              // placeholders of lists made as a menu opens
     33050, 33068,                              // Undo, Redo: move through the history
     57634,                                     // Copy: the clipboard alone
@@ -135,6 +136,7 @@ const std::set<UINT> kNotEdits = {
 // Commands that edit a document but that this sweep cannot drive alone.
 const std::set<UINT> kNotDriven = {
     34800,                       // Revert: needs the document's file on disk
+    39020,                       // Import: a file dialog
     33109, 33110, 33111, 33112, 33113, 33143,  // Split Channels: make documents of their own
     34449,                       // Crop to the crop tool's rectangle: needs the tool's drag
     34448,                       // Duplicate: makes a document of its own
