@@ -95,9 +95,12 @@ void RenderPreview(HWND dialog, ShadowDlgState* s) {
   s->p.dialog = dialog;
   if (!ShadowRender(&s->p, 1)) return;
   s->shown = s->p;
-  ImageViewSetImage(dialog, SHD_VIEW, s->p.preview, ShellDisplay());
-  if (!s->fitted) ImageViewZoomToFit(dialog, SHD_VIEW);
-  s->fitted = 1;
+  // The preview image is made once, and zoomed to fit then: the view keeps its zoom and pan
+  // over the later previews.
+  if (ImageViewGetImage(dialog, SHD_VIEW) != s->p.preview) {
+    ImageViewSetImage(dialog, SHD_VIEW, s->p.preview, ShellDisplay());
+    ImageViewZoomToFit(dialog, SHD_VIEW);
+  }
   Repaint(dialog, SHD_VIEW);
 }
 

@@ -37,7 +37,6 @@ struct ShadowDlgState {
   int32_t maxX, maxY;  // the selection's size: the largest distances
   int32_t unitX, unitY;
   int32_t zoomMode;
-  int32_t fitted;    // the view was zoomed to fit the first preview
   int32_t updating;  // the dialog sets a field itself
   UiKit* kit;
 };

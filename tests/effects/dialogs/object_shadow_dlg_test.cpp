@@ -77,7 +77,7 @@ TEST_F(ShadowDialog, CancelAfterAPreviewLeavesNoShadowAndOkKeepsItOnce) {
       EXPECT_EQ(Names(doc).size(), 2u) << "the preview's shadow is in the document";
       ClickItem(dialog, ok ? IDOK : IDCANCEL);
     });
-    EXPECT_EQ(RunCommand(new CObjectShadowCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), ok);
+    EXPECT_EQ(RunCommand(new CObjectShadowCommand(doc), RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND), ok);
     EXPECT_EQ(Names(doc).size(), ok ? 2u : 1u);
   }
   ASSERT_EQ(doc->Undo(), 1);
