@@ -274,7 +274,6 @@ INT_PTR CALLBACK ShadowDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 int ShadowDialogRun(CObjectShadowCommand* command) {
   CImageDocument* doc = command->document;
   ShadowDlgState state = {};
-  state.command = command;
   state.p = command->params;
   state.p.record = doc->record;
   state.unitX = UnitOrPixels(doc->GetUnitX());

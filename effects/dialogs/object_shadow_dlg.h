@@ -31,7 +31,6 @@ enum : int {
 };
 
 struct ShadowDlgState {
-  CObjectShadowCommand* command;
   ShadowParams p;      // what the dialog shows; the command's own until OK
   ShadowParams shown;  // the values of the shadows the preview made
   int32_t maxX, maxY;  // the selection's size: the largest distances

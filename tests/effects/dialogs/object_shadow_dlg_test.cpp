@@ -1,7 +1,8 @@
 // The shadow dialog in the running application: the distances shown in the document's unit and
 // read back in pixels, held to the selection's size, a distance typed into one field given to
 // the other while they are linked; Cancel after a preview leaving no shadow; OK taking over the
-// preview's shadows, which one undo takes away.
+// preview's shadows, which one undo takes away; a change dropping a preview's shadows, or making
+// them again while the preview is live.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "document/object_node.h"
 #include "effects/dialogs/object_shadow_dlg.h"
 #include "foundation/units.h"
+#include "platform/user/input.h"
 #include "raster/image.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "ui/controls/value_field_api.h"
@@ -82,6 +84,29 @@ TEST_F(ShadowDialog, CancelAfterAPreviewLeavesNoShadowAndOkKeepsItOnce) {
   }
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(Names(doc).size(), 1u);
+}
+
+TEST_F(ShadowDialog, AChangeDropsTheShadowsOfAPreviewOrRendersThemAgainWhenLive) {
+  CImageDocument* doc = WithObject();
+  ASSERT_NE(doc, nullptr);
+  const auto shadowX = [&] { return doc->record->objects->next->rect.x0; };
+  WhenTheDialogRuns([&](HWND dialog) {
+    ClickItem(dialog, SHD_PREVIEW);
+    ASSERT_EQ(Names(doc).size(), 2u);
+    ClickItem(dialog, int(SHD_DIRECTION_FIRST) + SHADOW_RIGHT_UP);
+    EXPECT_EQ(Names(doc).size(), 1u) << "a preview of other values goes";
+    ClickItem(dialog, SHD_LIVE);
+    ASSERT_EQ(Names(doc).size(), 2u);
+    EXPECT_GT(shadowX(), 0) << "right of the object";
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, SHD_PREVIEW)));
+    ClickItem(dialog, int(SHD_DIRECTION_FIRST) + SHADOW_LEFT_UP);
+    EXPECT_EQ(Names(doc).size(), 2u);
+    EXPECT_LT(shadowX(), 0) << "left of it";
+    ClickItem(dialog, IDOK);
+  });
+  EXPECT_EQ(RunCommand(new CObjectShadowCommand(doc), RUN_INTERACTIVE | RUN_COMMIT), 1);
+  EXPECT_EQ(Names(doc).size(), 2u);
+  EXPECT_LT(shadowX(), 0);
 }
 
 }  // namespace
