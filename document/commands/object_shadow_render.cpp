@@ -56,7 +56,10 @@ ImageHeader* ShadowMask(DrawContext* ctx, const ObjectNode* node, const RectL& s
                         int32_t margin, const ShadowParams* p) {
   const int32_t w = RectWidth(shape), h = RectHeight(shape);
   ImageHeader* mask = ImageNewFilled(IMG_MASK8, w + 2 * margin, h + 2 * margin, 0);
-  if (!mask) return nullptr;
+  if (!mask) {
+    DocNoMemory();
+    return nullptr;
+  }
   const int32_t sx = shape.x0 - node->rect.x0, sy = shape.bottom - node->rect.bottom;
   bool ok = node->nodeMask ? ImgCompositeOp(nullptr, mask, margin, margin, w, h, node->nodeMask,
                                             sx, sy, w, h, 0) != 0
