@@ -46,6 +46,8 @@ inline constexpr UINT OBJ_STR_EDITABLE = 5214;
 inline constexpr UINT OBJ_STR_ALL_EDITABLE = 5222;
 inline constexpr UINT OBJ_STR_PICK_OBJECT = 7949;
 inline constexpr UINT OBJ_STR_TOGGLE_PICK = 7950;
+inline constexpr UINT OBJ_STR_SHADOW = 7944;
+inline constexpr UINT OBJ_STR_SHADOW_NAME = 6442;  // the name's end of an object's shadow
 inline constexpr UINT OBJ_STR_MOVE_GROUP = 34950;  // ID_STR_UNDO_MOVE_OBJECTS
 
 // The object menu's commands; the first eight are those the objects panel sends too.
@@ -92,6 +94,8 @@ inline constexpr UINT OBJ_ID_PICK_MODE_FIRST = 35945;
 inline constexpr UINT OBJ_ID_PICK_MODE_LAST = 35951;
 // The selected objects cut down to the mask (ID_CMD_OBJ_CLIP_TO_MASK).
 inline constexpr UINT OBJ_ID_CLIP_TO_MASK = 36340;
+// The shadows of the selected objects (ID_CMD_OBJ_SHADOW).
+inline constexpr UINT OBJ_ID_SHADOW = 38860;
 // The Edit menu's Delete.
 inline constexpr UINT OBJ_ID_EDIT_DELETE = 33057;
 
@@ -130,3 +134,4 @@ inline constexpr DISPID AUTO_ID_THRESHOLD_OBJECT_MASKS = 311;
 inline constexpr DISPID AUTO_ID_NEW_OBJECT = 321;
 inline constexpr DISPID AUTO_ID_PICK_OBJECT = 322;
 inline constexpr DISPID AUTO_ID_TOGGLE_PICK = 323;
+inline constexpr DISPID AUTO_ID_OBJECT_SHADOW = 297;

@@ -2,8 +2,8 @@
 // and the cut of the selected objects down to the mask among them, and the first way of the
 // Edit menu's Delete: the selected objects while the object pick tool is current. Every command
 // runs interactive and committed, the flips, the alignment, the links, the merge of all objects
-// and the commands on the objects' masks also as a background job; the turns run committed
-// only.
+// and the commands on the objects' masks and shadows also as a background job; the turns run
+// committed only.
 #include <new>
 
 #include "document/commands/align_command.h"
@@ -15,6 +15,7 @@
 #include "document/commands/object_mask_commands.h"
 #include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
+#include "document/commands/object_shadow_command.h"
 #include "document/commands/object_state_commands.h"
 #include "document/doc_hooks.h"
 #include "document/doc_types.h"
@@ -147,6 +148,9 @@ void CImageDocument::OnObjectCommand(UINT id) {
     case OBJ_ID_REPAIR_AREAS:
       RunMenuCommand(new (std::nothrow) CRepairObjectAreasCommand(this),
                      MENU_FLAGS | RUN_BACKGROUND);
+      return;
+    case OBJ_ID_SHADOW:
+      RunMenuCommand(new (std::nothrow) CObjectShadowCommand(this), MENU_FLAGS | RUN_BACKGROUND);
       return;
     case OBJ_ID_MASK_TO_IMAGE:
     case OBJ_ID_MASK_TO_IMAGE_INVERSE:

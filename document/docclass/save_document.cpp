@@ -137,6 +137,8 @@ BEGIN_MESSAGE_MAP(CImageDocument, CDocument)
   ON_COMMAND_RANGE(OBJ_ID_ROTATE_90, OBJ_ID_PICK_MODE_LAST, &CImageDocument::OnObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_ROTATE_90, OBJ_ID_COMBINE_TO_NEW,
                              &CImageDocument::OnUpdateObjectCommand)
+  ON_COMMAND_RANGE(OBJ_ID_SHADOW, OBJ_ID_SHADOW, &CImageDocument::OnObjectCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_SHADOW, OBJ_ID_SHADOW, &CImageDocument::OnUpdateObjectCommand)
   ON_COMMAND_RANGE(OBJ_ID_CLIP_TO_MASK, OBJ_ID_CLIP_TO_MASK, &CImageDocument::OnObjectCommand)
   ON_UPDATE_COMMAND_UI_RANGE(OBJ_ID_CLIP_TO_MASK, OBJ_ID_CLIP_TO_MASK,
                              &CImageDocument::OnUpdateObjectCommand)

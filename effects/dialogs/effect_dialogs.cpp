@@ -16,6 +16,7 @@
 #include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/lighting_dlg.h"
 #include "effects/dialogs/multi_ink_dlg.h"
+#include "effects/dialogs/object_shadow_dlg.h"
 #include "effects/dialogs/param_dlgs.h"
 #include "effects/dialogs/projection_dlgs.h"
 #include "effects/dialogs/picture_dlgs.h"
@@ -70,5 +71,6 @@ void EffectDialogsInstall() {
   ShellSetImageViewClass(ImageViewRegister, ImageViewUnregister);
   EffectSetDialogRunner(EffectDialogRun);
   ColorListSetDialogRunner(ColorListDialogRun);
+  ShadowSetDialogRunner(ShadowDialogRun);
   DocSetInksDialogRunner(MultiInkDialogRun);
 }

@@ -9,6 +9,7 @@
 #include "document/commands/command_methods.h"
 #include "document/commands/object_geometry_methods.h"
 #include "document/commands/object_mask_methods.h"
+#include "document/commands/object_shadow_methods.h"
 #include "document/commands/object_methods.h"
 #include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
@@ -161,6 +162,7 @@ void AppStartAutomation() {
   ObjectCommandsRegisterMethods();
   ObjectGeometryRegisterMethods();
   ObjectMaskRegisterMethods();
+  ObjectShadowRegisterMethods();
   WholeImageRegisterMethods();
   MaskRegisterMethods();
   FloatingRegisterMethods();

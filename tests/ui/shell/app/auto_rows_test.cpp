@@ -57,6 +57,7 @@
 #include "document/commands/object_command.h"
 #include "document/commands/object_geometry_commands.h"
 #include "document/commands/object_mask_commands.h"
+#include "document/commands/object_shadow_command.h"
 #include "document/commands/object_list_commands.h"
 #include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
@@ -318,6 +319,14 @@ std::vector<RowCase> ObjectRowCases() {
       {"the objects' masks into their images",
        {29},
        selected([](CImageDocument* d) -> CCommand* { return new CMaskToImageCommand(d, 1); })},
+      {"the objects' shadows", {297}, selected([](CImageDocument* d) -> CCommand* {
+         auto* c = new CObjectShadowCommand(d);
+         c->params.direction = SHADOW_RIGHT_DOWN;
+         c->params.offsetX = 3;
+         c->params.offsetY = 2;
+         c->params.featherWidth = 2;
+         return c;
+       })},
       {"a clip to the mask",
        {24},
        [run](CImageDocument* d) {

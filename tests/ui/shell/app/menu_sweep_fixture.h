@@ -27,7 +27,9 @@
 #include "document/doc_inks.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
+#include "effects/dialogs/image_view_ctl.h"
 #include "effects/dialogs/multi_ink_dlg.h"
+#include "effects/dialogs/object_shadow_dlg.h"
 #include "effects/effect_dialog.h"
 #include "foundation/units.h"
 #include "io/export/export_run.h"
@@ -52,6 +54,9 @@ class MenuSweepTest : public DocWindowTest {
     DocWindowTest::SetUp();
     effects_ = EffectSetDialogRunner(SweepEffectDefaults);
     inks_ = DocSetInksDialogRunner(MultiInkDialogRun);  // as the program's start installs it
+    // The shadow dialog, with the class of its preview view.
+    shadow_ = ShadowSetDialogRunner(ShadowDialogRun);
+    ImageViewRegister();
     timer_ = SetTimer(0, 0, 1, SweepAnswerDialog);
     tool_ = DocHooksOf().currentToolId();
   }
@@ -59,6 +64,8 @@ class MenuSweepTest : public DocWindowTest {
     KillTimer(0, timer_);
     EffectSetDialogRunner(effects_);
     DocSetInksDialogRunner(inks_);
+    ShadowSetDialogRunner(shadow_);
+    ImageViewUnregister();
     DocWindowTest::TearDown();
   }
   // The start's document opened in a window of its own and made active; null when it did not open.
@@ -346,6 +353,7 @@ class MenuSweepTest : public DocWindowTest {
 
   EffectDialogRunner effects_ = nullptr;
   InksDialogRunner inks_ = nullptr;
+  ShadowDialogRunner shadow_ = nullptr;
   UINT_PTR timer_ = 0;
   int tool_ = 0;
 };
