@@ -71,10 +71,12 @@ bool CNavigatorDlg::MakeThumbnail() {
   NavigatorThumbSize(box.right - box.left - 2 * NAVIGATOR_FRAME,
                      box.bottom - box.top - 2 * NAVIGATOR_FRAME, record->width, record->height, &w,
                      &h);
-  // A paletted image would keep its palette's colours only; the thumbnail is scaled smoothly.
-  m_thumb = flat->type == IMG_PALETTED ? ImgCreate(IMG_RGB24, w, h, flat->resolutionX,
-                                                   flat->resolutionY, 2, nullptr, nullptr)
-                                       : CreateImageLike(flat, w, h);
+  // An image with a palette would share it with the thumbnail, and the flattened image goes
+  // with its palette below: such a thumbnail is RGB.
+  m_thumb =
+      flat->type == IMG_PALETTED || flat->palette
+          ? ImgCreate(IMG_RGB24, w, h, flat->resolutionX, flat->resolutionY, 2, nullptr, nullptr)
+          : CreateImageLike(flat, w, h);
   if (m_thumb && !ImgComposite(nullptr, m_thumb, 0, 0, w, h, nullptr, flat, 0, 0, flat->width,
                                flat->height, nullptr, COMP_PLAIN)) {
     ImgFree(m_thumb);

@@ -256,6 +256,32 @@ TEST_F(NavigatorTest, AViewThatShowsTheWholeImageHasAMarkerOverTheWholeThumbnail
   EXPECT_TRUE(PendingKeySteps().empty());
 }
 
+TEST_F(NavigatorTest, APalettedDocumentHasAnRgbThumbnailOfItsColours) {
+  const ColorRec red = ClrPlain(CLR_RGB, 0, 0, 255, 0);
+  DocRecord* record = DocFromBitmap(
+      ImgCreate(IMG_PAL8_STD, 900, 700, RES_96DPI, RES_96DPI, IMG_STORE_TILES, &red, nullptr));
+  ASSERT_NE(record, nullptr);
+  DocSetFileName(record, "paletted.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  view_ = ActiveImageView();
+  ASSERT_NE(view_, nullptr);
+  SetZoom(view_, 4, 1, nullptr);
+  Pump();
+  bool seen = false;
+  PressN({[&](HWND dialog) {
+            const ImageHeader* thumb = Navigator(dialog)->m_thumb;
+            ASSERT_NE(thumb, nullptr);
+            EXPECT_EQ(thumb->type, IMG_RGB24);
+            // Inside the marker, away from its outline, the thumbnail shows the red.
+            const CNavigatorDlg* dlg = Navigator(dialog);
+            EXPECT_EQ(ShownAt(OnThumb(dialog, 2 + dlg->m_marker.x + 3, 2 + dlg->m_marker.y + 3)),
+                      0xFF0000u);
+            seen = true;
+          },
+          Press(VK_ESCAPE)});
+  EXPECT_TRUE(seen);
+}
+
 TEST_F(NavigatorTest, TheCornerButtonOpensItAtThePressAndTheTextToolKeepsN) {
   Open();
   CPaneFrameWnd* pane = view_->GetPaneWnd();
