@@ -18,6 +18,8 @@ DocRecord* CToolView::GetRecord() const {
   return doc ? doc->record : nullptr;
 }
 
+BOOL CToolView::GetBarInfo(int, SCROLLINFO*) const { return FALSE; }
+
 bool ToolViewCaptured(const CView* view) { return view && ::GetCapture() == view->m_hWnd; }
 
 HWND DeepestWindowAt(POINT screen) {

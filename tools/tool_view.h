@@ -9,6 +9,7 @@
 class CImageDocument;
 struct DocRecord;
 struct DrawContext;
+struct SCROLLINFO;
 
 // Whether the view holds the mouse capture: a drag on it is under way.
 bool ToolViewCaptured(const CView* view);
@@ -30,6 +31,9 @@ class CToolView : public CView {
   virtual void GetClientWithBars(RECT* rect) const = 0;
   // The position of the pane's bar (SB_HORZ or SB_VERT); 0 without one.
   virtual int GetBarPos(int bar) const = 0;
+  // The whole state of the pane's bar (SB_HORZ or SB_VERT): FALSE without one, as in a view
+  // that has no pane.
+  virtual BOOL GetBarInfo(int bar, SCROLLINFO* info) const;
   // The rulers follow the context's scale and origin.
   virtual void UpdateRulers() = 0;
   // Invalidates the device rect that covers whole pixels of an image rect (null: all); 1.

@@ -88,7 +88,7 @@ class CImageView : public CToolView {
   void GetClientWithBars(RECT* rect) const override;
   int GetBarPos(int bar) const override;
   // The whole state of a bar (SB_HORZ or SB_VERT): FALSE without one.
-  BOOL GetBarInfo(int bar, SCROLLINFO* info) const;
+  BOOL GetBarInfo(int bar, SCROLLINFO* info) const override;
   void UpdateRulers() override;
   // The pane's page tabs and splitter box shown while the document has a frame sequence (its
   // tabs relabelled for the frames, the current one chosen), hidden otherwise; 1 with one.

@@ -13,6 +13,7 @@
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
 #include "tools/tool_base.h"
+#include "tools/settings/navigator_dialog.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_state.h"
 #include "ui/shell/accessors.h"
@@ -80,6 +81,13 @@ bool CImageView::Shortcut(UINT key) {
       // mnemonic, whose key is let go here, stays.
       if (g_app) g_app->m_momentaryToolActive = 1;
       return true;
+    case 'N': {
+      if (text) return false;
+      POINT at;
+      ::GetCursorPos(&at);
+      RunViewNavigatorPopup(this, at);
+      return true;
+    }
     case VK_F2:
       ZoomIn(this, nullptr);
       return true;

@@ -14,7 +14,9 @@
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
+#include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "tools/settings/navigator_dialog.h"
 #include "ui/shell/docframe/doc_panes.h"
 #include "ui/shell/docframe/doc_ruler_host.h"
 #include "ui/controls/page_navigator.h"
@@ -69,9 +71,15 @@ LRESULT CornerButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_SETCURSOR:
       ::SetCursor(::LoadCursorA(0, IDC_CROSS));
       return TRUE;
-    case WM_LBUTTONDOWN:
-      // The view navigator pop-up opens here once it exists.
+    case WM_LBUTTONDOWN: {
+      // The view navigator pop-up, over the view of the frame that holds the button.
+      POINT at = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ::ClientToScreen(window, &at);
+      auto* frame = dynamic_cast<CPaneFrameWnd*>(CWnd::FromHandlePermanent(::GetParent(window)));
+      if (auto* view = frame ? dynamic_cast<CToolView*>(frame->GetView()) : nullptr)
+        RunViewNavigatorPopup(view, at);
       return 0;
+    }
     case WM_NCDESTROY: {
       // The box was made a scroll bar: its class frees the state it keeps.
       WNDCLASSA bar{};

@@ -1,11 +1,12 @@
 // The pane frame of a document window: the one-view frame with the document's parts, made by the
 // child frame when it creates its client. Its corner box becomes a button (a raised square
-// holding a sunken white one, under the cross cursor) at every layout. Its bottom bar's page
-// navigator gets the document's panes (the tabs follow the current frame, the counter asks for
-// a frame) and starts hidden; the view shows it while the document has a frame sequence. Its
-// rulers start hidden too: a line dragged out of one asks the guide hook for a guide, a drop
-// from their corner moves the view's ruler origin, and their double clicks and context menu
-// reach the document's ruler host. Owned by the child frame; its window goes with the frame's.
+// holding a sunken white one, under the cross cursor) at every layout; a press on it opens the
+// view navigator pop-up. Its bottom bar's page navigator gets the document's panes (the tabs
+// follow the current frame, the counter asks for a frame) and starts hidden; the view shows it
+// while the document has a frame sequence. Its rulers start hidden too: a line dragged out of
+// one asks the guide hook for a guide, a drop from their corner moves the view's ruler origin,
+// and their double clicks and context menu reach the document's ruler host. Owned by the child
+// frame; its window goes with the frame's.
 #pragma once
 #include "ui/shell/docframe/pane_frame.h"
 
@@ -37,5 +38,6 @@ class CDocPaneFrame : public CPaneFrameWnd {
   CDocViewPane* tabPane = nullptr;     // the navigator's once handed over
 };
 
-// The corner button's window procedure: paint, the cross cursor; a press does nothing yet.
+// The corner button's window procedure: paint, the cross cursor; a press opens the view
+// navigator pop-up at the pointer.
 LRESULT CornerButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
