@@ -6,6 +6,7 @@
 #include "effects/dialogs/colour_replace_dlg.h"
 #include "effects/dialogs/channel_curves_dlg.h"
 #include "effects/dialogs/color_list_dlg.h"
+#include "effects/dialogs/combine_images_dlg.h"
 #include "effects/dialogs/curve_shift_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
@@ -24,6 +25,7 @@
 #include "effects/dialogs/variation_dlgs.h"
 #include "effects/effect_dialog.h"
 #include "platform/user/dialog.h"
+#include "ui/shell/combine_images_command.h"
 #include "ui/shell/shell_classes.h"
 
 namespace {
@@ -71,4 +73,5 @@ void EffectDialogsInstall() {
   EffectSetDialogRunner(EffectDialogRun);
   ColorListSetDialogRunner(ColorListDialogRun);
   DocSetInksDialogRunner(MultiInkDialogRun);
+  CombineImagesSetDialogRunner(RunCombineImagesDlg);
 }
