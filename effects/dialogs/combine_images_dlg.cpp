@@ -22,6 +22,7 @@
 #include "effects/dialogs/combine_images.h"
 #include "effects/dialogs/image_view_ctl.h"
 #include "foundation/app_handles.h"
+#include "foundation/file_path.h"
 #include "foundation/res_module.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/owner_button.h"
@@ -156,7 +157,9 @@ void FillPicker(HWND dialog, CombineDlg* d, int k, CombineSettings& s) {
   Send(dialog, p.picker, CB_RESETCONTENT, 0, 0);
   int selected = -1;
   for (size_t i = 0; i < d->docs.size(); ++i) {
-    Send(dialog, p.picker, CB_ADDSTRING, 0, LPARAM(d->docs[i]->fileName));
+    char name[MAX_PATH] = {};
+    FileSplitPath(d->docs[i]->fileName, nullptr, name);
+    Send(dialog, p.picker, CB_ADDSTRING, 0, LPARAM(name));
     if (d->docs[i] == source.record) selected = int(i);
   }
   if (p.destination) {
@@ -204,6 +207,7 @@ BOOL OnInit(HWND dialog, DocRecord* current) {
   CheckDlgButton(dialog, CID_USE_MASK, s.useMask ? BST_CHECKED : BST_UNCHECKED);
   VfSetLimits(dialog, CID_OPACITY, 0, 100, CombineOpacityPercent(s.opacity), nullptr, FIELD_UNIT,
               0, 1, FIELD_UNIT);
+  VfSetRounding(dialog, CID_OPACITY, 0);
   VfLimitText(dialog, CID_OPACITY, 3);
   const UINT merge = UINT(MergeModeToStringId(s.mergeMode, s.a.record ? s.a.record->colorMode : 0));
   Send(dialog, CID_MERGE, CB_RESETCONTENT, 0, 0);
