@@ -378,6 +378,9 @@ TEST_F(CombineImagesRun, TheDialogListsEnablesAndCombinesThroughTheMenuCommand) 
     EXPECT_EQ(s.a.channel, 2);
     ClickItem(dialog, IDOK);
   });
+  // A busy document offers no combination; the command runs the dialog on an idle one.
+  EXPECT_FALSE(CombineImagesEnabled(busy));
+  EXPECT_TRUE(CombineImagesEnabled(grey));
   EXPECT_EQ(CombineImagesCommand(photo, CMD_ID_COMBINE_IMAGES, CN_COMMAND, nullptr, 0), 1);
   busy->busy = 0;
   ASSERT_TRUE(ran);
@@ -406,4 +409,14 @@ TEST_F(CombineImagesRun, TheDialogListsEnablesAndCombinesThroughTheMenuCommand) 
   EXPECT_EQ(made->record->width, 40);
   EXPECT_EQ(made->record->height, 30);
   EXPECT_EQ(BaseAt(made->record, 5, 5), red);
+
+  // A source closed since falls back to the current document at the next opening.
+  flat->OnCloseDocument();
+  Pump();
+  WhenTheDialogRuns([&](HWND dialog) {
+    EXPECT_EQ(g_combineSettings.a.record, photo->record);
+    EXPECT_EQ(g_combineSettings.b.record, grey->record);
+    ClickItem(dialog, IDCANCEL);
+  });
+  EXPECT_FALSE(RunCombineImagesDlg(grey->record));
 }
