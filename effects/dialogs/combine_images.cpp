@@ -57,7 +57,9 @@ bool Invert(DrawContext* ctx, ImageHeader* image) {
 bool Step(CombineProgress* progress) {
   if (!progress || progress->steps <= 0) return true;
   ++progress->done;
-  return !progress->step || progress->step(100 * progress->done / progress->steps) != 0;
+  if (!progress->step || progress->step(100 * progress->done / progress->steps) != 0) return true;
+  progress->cancelled = 1;
+  return false;
 }
 
 // A source as an image of the type and its own size, inverted when asked.
@@ -236,7 +238,7 @@ bool CombineImages(const CombineSettings& s, ImageHeader* work, CombineProgress*
   ImgSetMask(nullptr, nullptr, work, nullptr, nullptr);
   CtxFree(ctx);
   for (ImageHeader* image : {a, b, laid, maskImage, m}) ImgFree(image);
-  if (!done) DocNoMemory();
+  if (!done && !(progress && progress->cancelled)) DocNoMemory();
   return done;
 }
 

@@ -42,11 +42,12 @@ struct CombineSettings {
 extern CombineSettings g_combineSettings;
 
 // The steps of one combination reported by `step` (may be null) as percentages that add 100 / n
-// each; `step` answers 0 to stop.
+// each; `step` answers 0 to stop, which `cancelled` then tells.
 struct CombineProgress {
   int32_t steps;
   int32_t done;
   int (*step)(int percent);
+  int32_t cancelled;
 };
 
 // The step count: 8 for OK and 7 for Preview, one less for each source that is not inverted,
@@ -76,7 +77,8 @@ bool CombineGetInput(DrawContext* ctx, ImageHeader* image, DocRecord* record, in
 
 // A, B and the mask of the settings combined into the work image W (of the work type), whose
 // present pixels are what the result is laid over at the opacity. False (reported, code 1000)
-// when an image or step fails, and for a work image of another type.
+// when an image or step fails, and for a work image of another type or a cancelled progress
+// (neither reported).
 bool CombineImages(const CombineSettings& s, ImageHeader* work, CombineProgress* progress);
 
 // The work image written into the record by the choice; `wholeImages` composites a full-colour

@@ -15,6 +15,7 @@
 #include "document/dialogs/dialog_help.h"
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
+#include "document/doc_report.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/mask_channels.h"
@@ -381,7 +382,7 @@ CUndoRecord* MakeUndo(DocRecord* record, int32_t choice, bool whole, bool* refus
   }
   if (undo && undo->Save()) return undo;
   // A step that cannot bring the image back is no step: the combination is refused.
-  if (!undo) UndoOutOfMemory(record);
+  if (!undo) DocNoMemory();
   delete undo;
   *refused = true;
   return nullptr;
@@ -392,7 +393,7 @@ bool PushUndo(CUndoRecord* undo) {
   auto* command = new (std::nothrow) CRecordedEditCommand(undo->document);
   if (!command) {
     delete undo;
-    UndoOutOfMemory(nullptr);
+    DocNoMemory();
     return false;
   }
   command->undoRecord = undo;
@@ -414,7 +415,7 @@ int32_t CombineOpacityFromPercent(int32_t percent) {
 ImageHeader* CombinePreview(CombineSettings& s) {
   const DocRecord* size = s.destination.record ? s.destination.record : s.a.record;
   if (!size) return nullptr;
-  CombineProgress progress = {CombineProgressSteps(s, false), 0, nullptr};
+  CombineProgress progress = {CombineProgressSteps(s, false), 0, nullptr, 0};
   const ProgressBar bar(&progress);
   ImageHeader* work = WorkImage(s, size->width, size->height, s.preview);
   s.preview = work;
@@ -428,7 +429,7 @@ ImageHeader* CombinePreview(CombineSettings& s) {
 
 bool CombineRun(CombineSettings& s) {
   if (!s.a.record || !s.b.record) return false;
-  CombineProgress progress = {CombineProgressSteps(s, true), 0, nullptr};
+  CombineProgress progress = {CombineProgressSteps(s, true), 0, nullptr, 0};
   const ProgressBar bar(&progress);
   DocRecord* target = s.destination.record;
   const bool made = target == nullptr;
@@ -457,6 +458,7 @@ bool CombineRun(CombineSettings& s) {
   ImageHeader* work = WorkImage(s, target->width, target->height, nullptr);
   bool done = work && CombineImages(s, work, &progress) &&
               CombineWriteBack(target, choice, s.wholeImages != 0, work);
+  if (done) StatusProgressStep(100);
   ImgFree(work);
   if (made) Remember(s.destination, nullptr);
   return done;

@@ -211,6 +211,26 @@ TEST(CombineImages, ChannelListsAndSteps) {
     s.mask.inverted = c.maskInv;
     EXPECT_EQ(CombineProgressSteps(s, c.run), c.steps);
   }
+  // The preview's steps reach 100 %; a step answered 0 stops the combination.
+  static std::vector<int> reported;
+  static int answer = 1;
+  CombineSettings s = Plain(grey, grey);
+  ImageHeader* work = Solid(IMG_GRAY8, 4, 4, {0});
+  CombineProgress progress = {CombineProgressSteps(s, false), 0,
+                              [](int percent) {
+                                reported.push_back(percent);
+                                return answer;
+                              },
+                              0};
+  ASSERT_TRUE(CombineImages(s, work, &progress));
+  EXPECT_EQ(reported, (std::vector<int>{20, 40, 60, 80, 100}));
+  reported.clear();
+  answer = 0;
+  progress.done = 0;
+  EXPECT_FALSE(CombineImages(s, work, &progress));
+  EXPECT_EQ(progress.cancelled, 1);
+  EXPECT_EQ(reported.size(), 1u);
+  ImgFree(work);
   EXPECT_EQ(CombineOpacityFromPercent(100), 255);
   EXPECT_EQ(CombineOpacityFromPercent(0), 0);
   EXPECT_EQ(CombineOpacityFromPercent(50), 128);
