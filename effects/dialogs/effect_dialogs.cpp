@@ -6,6 +6,7 @@
 #include "effects/dialogs/colour_replace_dlg.h"
 #include "effects/dialogs/channel_curves_dlg.h"
 #include "effects/dialogs/color_list_dlg.h"
+#include "effects/dialogs/combine_images_dlg.h"
 #include "effects/dialogs/curve_shift_dlg.h"
 #include "effects/dialogs/descriptor_dlgs.h"
 #include "effects/dialogs/histogram_dlgs.h"
@@ -25,6 +26,7 @@
 #include "effects/dialogs/variation_dlgs.h"
 #include "effects/effect_dialog.h"
 #include "platform/user/dialog.h"
+#include "ui/shell/combine_images_command.h"
 #include "ui/shell/shell_classes.h"
 
 namespace {
@@ -73,4 +75,5 @@ void EffectDialogsInstall() {
   ColorListSetDialogRunner(ColorListDialogRun);
   ShadowSetDialogRunner(ShadowDialogRun);
   DocSetInksDialogRunner(MultiInkDialogRun);
+  CombineImagesSetDialogRunner(RunCombineImagesDlg);
 }

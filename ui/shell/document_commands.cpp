@@ -15,6 +15,7 @@
 #include "tools/crop_tool.h"
 #include "tools/settings/pages/view_pages.h"
 #include "ui/shell/accessors.h"
+#include "ui/shell/combine_images_command.h"
 #include "document/commands/split_channels_command.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
@@ -266,6 +267,7 @@ const DocumentCommandRow* Find(UINT id) {
 int DocumentCommand(CImageDocument* doc, UINT id, int code, void* extra, int onlyAsk) {
   if (doc && id >= UINT(PLUGIN_MENU_PLACEHOLDER) && id <= UINT(PLUGIN_LAST_COMMAND))
     return PlugInMenuCommand(doc, id, code, extra, onlyAsk);
+  if (id == CMD_ID_COMBINE_IMAGES) return CombineImagesCommand(doc, id, code, extra, onlyAsk);
   const DocumentCommandRow* row = Find(id);
   if (!row || !doc) return 0;
   if (onlyAsk) return 1;

@@ -152,6 +152,7 @@ const std::set<UINT> kNotDriven = {
     34581,  // Links: the objects' image-map texts, which no script carries
     38540,  // Palette: needs a paletted image, which the mode sweep starts from
     39060,  // Combine Channels: makes a document of its own from open grey ones
+    38900,  // Combine Images: by default makes a document of its own; it has no script form
 };
 
 // The swept commands and the object modes, which keep an undo step but record no call of their

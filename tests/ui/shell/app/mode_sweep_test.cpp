@@ -48,6 +48,7 @@ constexpr UINT FEATHER_MASKS = 35490, THRESHOLD_MASKS = 35491, MASK_ON_WHITE = 3
                MASK_ON_BLACK = 35493;
 constexpr UINT BY_COLOUR_LIST = 33184, MASK_OVERLAY = 33198, MAKE_SEQUENCE = 35271;
 constexpr UINT SET_PALETTE = 38540;
+constexpr UINT COMBINE_IMAGES = 38900;  // RGB, grey, CMYK and Lab images alone
 
 // Paletted pixels take the effects that work on colours or move pixels, not those that mix them;
 // the masks do not go into the image.
@@ -56,7 +57,7 @@ const std::set<UINT> kPalettedGreyed = {
     34329, 34333, 34334, 34335, 34336, 34337, 34343, 34345, 34346, 34348, 34349, 34350, 34352,
     34353, 34354, 34356, 34357, 34358, 34359, 34360, 34361, 34362, 34363, 34364, 34365, 34366,
     34367, 34368, 34369, 34370, 34371, 34372, 34373, 34374, 34375, 34376, 34377, 34382, 34383,
-    34384, TO_LAB, MASK_ON_WHITE, MASK_ON_BLACK};
+    34384, TO_LAB, MASK_ON_WHITE, MASK_ON_BLACK, COMBINE_IMAGES};
 
 const ModeStart kModes[] = {
     // Black and white takes no effect but Self Composite, no colour list, no mask overlay, and
@@ -66,7 +67,8 @@ const ModeStart kModes[] = {
      true,
      {TO_BITS},
      With({SPLIT_RGB, SPLIT_CMYK, SPLIT_HSB, SPLIT_HLS, SPLIT_YIQ, BY_COLOUR_LIST, MASK_OVERLAY,
-           TO_BITS, TO_LAB, FEATHER_MASKS, THRESHOLD_MASKS, MASK_ON_WHITE, MASK_ON_BLACK},
+           TO_BITS, TO_LAB, FEATHER_MASKS, THRESHOLD_MASKS, MASK_ON_WHITE, MASK_ON_BLACK,
+           COMBINE_IMAGES},
           FIRST_EFFECT, LAST_EFFECT),
      {TO_RGB}},
     {"Paletted", DOC_MODE_PALETTED, true, {TO_PALETTED}, kPalettedGreyed, {TO_RGB, SET_PALETTE}},
@@ -94,7 +96,7 @@ const ModeStart kModes[] = {
      true,
      {TO_GREY, TO_INKS},
      {SPLIT_RGB, SPLIT_CMYK, SPLIT_HSB, SPLIT_HLS, SPLIT_YIQ, BY_COLOUR_LIST, 34311, 34312, 34314,
-      34315, 34317, 34318, 34320, 34324, 34325, 34326, TO_LAB, MAKE_SEQUENCE},
+      34315, 34317, 34318, 34320, 34324, 34325, 34326, TO_LAB, MAKE_SEQUENCE, COMBINE_IMAGES},
      {TO_RGB, TO_INKS}},
 };
 constexpr int COLOUR = -1;  // the start left in colour
@@ -112,6 +114,7 @@ const std::set<UINT> kNotRun = {
     34679,                                            // Float as Copy: an option
     33109, 33110, 33111, 33112, 33113, 33143,         // Split Channels: documents of their own
     34448,                                            // Duplicate: a document of its own
+    38900,                                            // Combine Images: a new image by default
     34449,                                            // Crop to the crop tool's rectangle
     33196,                                            // Stroke Path: needs a path
     33500,                                            // Plug-in Filters
