@@ -117,6 +117,7 @@ const std::set<UINT> kNotEdits = {
     57600, 57601, 57602, 33013, 57603, 57604,  // New, Open, Close, Close All, Save, Save As
     57607, 57606, 57616, 57665,                // Print, Print Setup, Recent File, Exit
     34841,                                     // Batch Playback: plays scripts, records none
+    38820, 33115,                              // Histogram, Information: show the document
     33800, 33825,                              // placeholders of lists made as a menu opens
     33050, 33068,                              // Undo, Redo: move through the history
     57634,                                     // Copy: the clipboard alone
