@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "document/composite.h"
 #include "document/dialogs/dialog_help.h"
