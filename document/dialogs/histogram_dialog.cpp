@@ -126,7 +126,7 @@ LRESULT CHistogramDlg::OnStartScan(WPARAM, LPARAM) {
     return 0;
   }
   // Only what an edit would touch counts: inside the mask, and under the editable objects when
-  // the base is not editable.
+  // the base is not editable; a floating object takes every edit itself.
   mask = record->mask;
   RectOfImage(&imageRect, image);
   const RectL limit = mask ? record->maskBounds : imageRect;
@@ -134,7 +134,7 @@ LRESULT CHistogramDlg::OnStartScan(WPARAM, LPARAM) {
     End(HISTOGRAM_NOTHING_COUNTED);
     return 0;
   }
-  if (!record->objects->editable) {
+  if (!record->objects->editable && !record->floating) {
     if (DocCountEditable(record) != 1) {
       coverage = ImgCreate(IMG_MASK8, RectWidth(editBounds), RectHeight(editBounds), 0, 0,
                            IMG_STORE_TILES, nullptr, nullptr);

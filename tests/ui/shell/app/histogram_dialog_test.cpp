@@ -238,6 +238,18 @@ TEST_F(HistogramDialog, CountsWhatAnEditWouldTouch) {
          return record;
        },
        {{HGD_MEAN, "183.33"}, {HGD_RANGE_COUNT, "24"}}},
+      {"under a floating object, whatever lies below it",
+       [] {
+         DocRecord* record = Locked(Grey(20, 20, Bytes({0})));
+         AddObject(record, {3, 6, 7, 3}, 200);
+         AddObject(record, {3, 16, 4, 15}, 200);
+         ObjectNode* floating = NodeCreate(FilledImage(IMG_GRAY8, 4, 4, Bytes({100})));
+         floating->rect = floating->box = {12, 15, 15, 12};
+         floating->editable = floating->visible = 1;
+         record->floating = floating;
+         return record;
+       },
+       {{HGD_RANGE_COUNT, "16"}}},
       {"inside the mask",
        [] {
          DocRecord* record = Grey(20, 20, Bytes({90}));
