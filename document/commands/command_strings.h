@@ -32,6 +32,9 @@ inline constexpr UINT CMD_ID_REPEAT = 33065;
 inline constexpr UINT CMD_ID_REPEAT_KEPT = 33170;
 // File Revert.
 inline constexpr UINT CMD_ID_FILE_REVERT = 34800;
+// File Histogram, and File Information (also the document window's system-menu item).
+inline constexpr UINT CMD_ID_FILE_HISTOGRAM = 38820;
+inline constexpr UINT CMD_ID_FILE_INFORMATION = 33115;
 // The Edit menu's checkpoint and history commands.
 inline constexpr UINT CMD_ID_CHECKPOINT = 33062;
 inline constexpr UINT CMD_ID_RESTORE_CHECKPOINT = 33063;

@@ -161,6 +161,13 @@ class CImageDocument : public CDocument {
   // File Print runs the print command, interactive and committed, while it could run.
   void OnFilePrint();
   void OnUpdateFilePrint(CCmdUI* ui);
+  // File Histogram shows the histogram dialog while an object is editable in a mode it counts;
+  // File Information shows the document information dialog. Both while the document is
+  // editable; neither changes the document.
+  void OnFileHistogram();
+  void OnUpdateFileHistogram(CCmdUI* ui);
+  void OnFileInformation();
+  void OnUpdateFileInformation(CCmdUI* ui);
   // Edit Undo and Redo run an undo or redo command that goes on no list. Their items read the
   // newest entry's menu text (else the bare Undo or Redo, greyed) and are greyed while the
   // document cannot be edited or the active view holds the mouse.

@@ -119,6 +119,7 @@ const std::set<UINT> kNotEdits = {
     57607, 57606, 57616, 57665,                // Print, Print Setup, Recent File, Exit
     34841,                                     // Batch Playback: plays scripts, records none
     39021, 39022,                              // Save Selection, Save Copy As: write files
+    38820, 33115,                              // Histogram, Information: show the document
     33800, 33825,                              // placeholders of lists made as a menu opens
     33050, 33068,                              // Undo, Redo: move through the history
     57634,                                     // Copy: the clipboard alone
