@@ -27,6 +27,7 @@
 IMPLEMENT_DYNAMIC(CCommand, CFwObject)
 IMPLEMENT_DYNAMIC(CDocCommand, CCommand)
 IMPLEMENT_DYNAMIC(CImageCommand, CDocCommand)
+IMPLEMENT_DYNAMIC(CRecordedEditCommand, CCommand)
 
 namespace {
 
@@ -172,7 +173,7 @@ void CCommand::SettleStepFirst() {
   }
   CUndoRecord* step = mergeUndo;
   mergeUndo = nullptr;
-  auto* entry = new (std::nothrow) CCommand(document);
+  auto* entry = new (std::nothrow) CRecordedEditCommand(document);
   if (!entry) {
     delete step;
     DocNoMemory();
@@ -356,3 +357,9 @@ void CImageCommand::Done(int value) {
   }
   CCommand::Done(value);
 }
+
+bool CRecordedEditCommand::CanRepeat() { return false; }
+
+void CRecordedEditCommand::Commit() {}
+
+bool CRecordedEditCommand::Prepare() { return true; }

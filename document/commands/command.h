@@ -201,6 +201,18 @@ class CCommand : public CFwObject {
   friend class CImageDocument;
 };
 
+// The carrier that puts an edit made outside the command protocol onto the undo list through
+// the undo record its builder gives it. It records nothing, asks nothing, prepares nothing and
+// does nothing, successfully; having no call to play, it is never offered for repeating.
+class CRecordedEditCommand : public CCommand {
+  DECLARE_DYNAMIC(CRecordedEditCommand)
+ public:
+  using CCommand::CCommand;
+  bool CanRepeat() override;
+  void Commit() override;
+  bool Prepare() override;
+};
+
 // Adds the background form of execution.
 class CDocCommand : public CCommand {
   DECLARE_DYNAMIC(CDocCommand)

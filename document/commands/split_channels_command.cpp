@@ -11,7 +11,6 @@
 #include "raster/image.h"
 
 IMPLEMENT_DYNAMIC(CSplitChannelsCommand, CImageCommand)
-IMPLEMENT_DYNAMIC(CRecordedEditCommand, CCommand)
 
 namespace {
 
@@ -91,7 +90,3 @@ int CSplitChannelsCommand::Do() {
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
   return done;
 }
-
-void CRecordedEditCommand::Commit() {}
-
-bool CRecordedEditCommand::Prepare() { return true; }

@@ -1,7 +1,5 @@
-// Two document commands beside the whole-image family that use its enable rule but not its
-// engine: splitting the image's channels into new grey documents (which never enters the undo
-// list), and the carrier that puts an edit made outside the command protocol onto the undo
-// list through the undo record its builder gives it.
+// Splitting the image's channels into new grey documents: a command beside the whole-image
+// family that uses its enable rule but not its engine, and never enters the undo list.
 #pragma once
 #include <cstdint>
 
@@ -29,13 +27,4 @@ class CSplitChannelsCommand : public CImageCommand {
   int Do() override;
 
   UINT splitId;
-};
-
-class CRecordedEditCommand : public CCommand {
-  DECLARE_DYNAMIC(CRecordedEditCommand)
- public:
-  using CCommand::CCommand;
-  // Records nothing, asks nothing, prepares nothing and does nothing, successfully.
-  void Commit() override;
-  bool Prepare() override;
 };

@@ -33,6 +33,7 @@
 #include "raster/image_duplicate.h"
 #include "raster/masks/mask_bounds.h"
 #include "raster/painting/paint_rect.h"
+#include "tests/document/docclass/menu_item.h"
 #include "tests/document/docclass/rect_paint_command.h"
 #include "tests/document/docclass/pixel_fixture.h"
 #include "tests/raster/rect_print.h"
@@ -340,6 +341,10 @@ TEST_F(FloatingCommands, AMergeFirstIsTakenBackOrKeptWhenItsCommandEntersNoList)
       ASSERT_NE(step, floatEntry);
       ASSERT_NE(step->undoRecord, nullptr);
       EXPECT_EQ(step->undoRecord->descriptionId, CMD_STR_MERGE_FLOATING);
+      // The merge's entry holds the step and no call to play again: Repeat does not offer it.
+      doc->historyValid = 1;
+      EXPECT_FALSE(
+          UpdatedMenuItem(CMD_ID_REPEAT, [&](CCmdUI* ui) { doc->OnUpdateEditRepeat(ui); }).enabled);
       const std::string merged = DocumentLook(record);
       for (int round = 1; round <= 2; ++round) {
         ASSERT_EQ(doc->Undo(), 1);

@@ -328,6 +328,50 @@ TEST_F(Undo, TheRepeatItemsNameWhatTheyPlayAndPlayIt) {
   Shell().shortcuts.clear();
 }
 
+// Only a command that has a call to play again is offered: the carrier of an edit made outside
+// the command protocol (a combination of images, an edit of the guides) holds an undo step and
+// nothing to play, whether it is the newest undo entry or, undone, the newest redo entry.
+TEST_F(Undo, TheRepeatItemOffersWhatCanRunAgainAndNotACarrier) {
+  const std::string repeat = ResLoadString(CMD_STR_REPEAT);
+  const std::string nothing = repeat + " " + ResLoadString(CMD_STR_REPEAT_NONE);
+  struct Case {
+    const char* what;
+    bool carrier;
+    bool undone;
+    MenuItem item;
+  };
+  const Case cases[] = {
+      {"a real command", false, false, {true, repeat + " a"}},
+      {"a real command undone", false, true, {true, repeat + " a"}},
+      {"a carrier", true, false, {false, nothing}},
+      {"a carrier undone", true, true, {false, nothing}},
+  };
+  for (const Case& c : cases) {
+    CImageDocument* doc = NewDocument();
+    doc->historyValid = 1;
+    Values()["played"] = 0;
+    if (c.carrier) {
+      auto* carrier = new CRecordedEditCommand(doc);
+      carrier->undoRecord = new CValueUndo(doc, "a");
+      ASSERT_TRUE(carrier->undoRecord->Save());
+      ASSERT_EQ(carrier->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND), 1) << c.what;
+      ASSERT_EQ(doc->GetUndoTop(), carrier) << c.what;
+    } else {
+      RunStep(doc, "a", 3);
+    }
+    if (c.undone) ASSERT_EQ(doc->Undo(), 1) << c.what;
+    EXPECT_EQ(Updated(doc, CMD_ID_REPEAT), c.item) << c.what;
+    const CCommand* undoTop = doc->GetUndoTop();
+    const CCommand* redoTop = doc->GetRedoTop();
+    doc->OnEditRepeat();
+    EXPECT_EQ(Values()["played"], c.item.enabled ? 3 : 0) << c.what;
+    if (!c.item.enabled) {
+      EXPECT_EQ(doc->GetUndoTop(), undoTop) << c.what;
+      EXPECT_EQ(doc->GetRedoTop(), redoTop) << c.what;
+    }
+  }
+}
+
 TEST_F(Undo, UndoWithoutEntryOrRecordChangesNothing) {
   CImageDocument* doc = NewDocument();
   EXPECT_EQ(doc->Undo(), 0);
