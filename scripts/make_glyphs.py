@@ -474,8 +474,40 @@ NODE_ACTIONS = [add_node, delete_node, join_nodes, break_node, reduce_nodes, nod
 NODE_ROW = 13
 
 
+# The forty script glyphs, rows 22 to 25 of the shared set: a script page with a badge, its
+# shape by row (disc, square, triangle, diamond) and its colour by column.
+SCRIPT_ROWS = range(22, 26)
+SCRIPT_COLOURS = (R, G, B, M, Y, C, DR, DG, NV, PU)
+
+
+def script_glyph(row, column):
+    def draw(c):
+        c.shape([(1, 1), (9, 1), (12, 4), (12, 14), (1, 14)], W, K)
+        c.line(9, 1, 9, 4, K)
+        c.line(9, 4, 12, 4, K)
+        for y in (5, 8, 11):
+            c.line(3, y, 7 if y == 5 else 9, y, GR)
+        col = SCRIPT_COLOURS[column]
+        k = row - SCRIPT_ROWS[0]
+        if k == 0:
+            c.oval(8, 8, 15, 15, col, K)
+        elif k == 1:
+            c.box(8, 8, 15, 15, col, K)
+        elif k == 2:
+            c.shape([(11.5, 7), (15, 15), (8, 15)], col, K)
+        else:
+            c.shape([(11.5, 7), (15, 11.5), (11.5, 15), (8, 11.5)], col, K)
+    return draw
+
+
 def shared_set():
-    return [NODE_ACTIONS if r == NODE_ROW else [second_set(r, q) for q in range(4)] for r in range(23)]
+    def row(r):
+        if r == NODE_ROW:
+            return NODE_ACTIONS
+        if r in SCRIPT_ROWS:
+            return [script_glyph(r, q) for q in range(len(SCRIPT_COLOURS))]
+        return [second_set(r, q) for q in range(4)]
+    return [row(r) for r in range(SCRIPT_ROWS[-1] + 1)]
 
 
 def strip(cells_by_row, size):

@@ -4,6 +4,7 @@
 // floating one, or nowhere over the sheet), and customising is on exactly while the page shows.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@
 #include "tests/platform/user/golden.h"
 #include "tests/ui/frame/toolbar_fixture.h"
 #include "ui/frame/toolbars/customize_toolbars_page.h"
+#include "ui/frame/toolbars/script_button.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/menus/ui_manager.h"
+#include "ui/menus/user_commands.h"
 
 namespace {
 
@@ -67,6 +70,21 @@ menu 10997 {
 }
 )";
 }
+
+// The user commands of a script folder: two scripts.
+class FolderScripts : public CCommandProvider {
+  DECLARE_DYNCREATE(FolderScripts)
+ public:
+  const char* GetName() override { return "Scripts"; }
+  HANDLE FindFirst() override { return HANDLE(1); }
+  const char* FindNext(HANDLE& handle) override {
+    static const char* const items[] = {"Blur", "Sharpen"};
+    const size_t at = size_t(handle) - 1;
+    handle = at + 1 < std::size(items) ? HANDLE(at + 2) : HANDLE(0);
+    return items[at];
+  }
+};
+IMPLEMENT_DYNCREATE(FolderScripts, CCommandProvider)
 
 class ToolbarsPage : public ToolbarTest {
  protected:
@@ -251,6 +269,59 @@ TEST_F(ToolbarsPage, APreviewButtonIsDroppedOnAToolbarInANewOneOrNowhere) {
   CAppToolbar* made = after.back();
   EXPECT_EQ(Commands(made), std::vector<UINT>{CMD_C});
   EXPECT_TRUE(made->IsFloating());
+}
+
+TEST_F(ToolbarsPage, AScriptOffersItsScriptButtonsAndOneGoesOntoAToolbar) {
+  UserCommandTable scripts;
+  scripts.firstId = 34100;
+  scripts.lastId = 34300;
+  scripts.AddProvider(RUNTIME_CLASS(FolderScripts));
+  CAppToolbar* bar = MakeBar({int(CMD_B)});
+  ASSERT_NE(bar, nullptr);
+  Open();
+  Choose("Blur");
+  EXPECT_TRUE(Shown(page_.m_preview.m_hWnd));
+  EXPECT_FALSE(Shown(GetDlgItem(page_.m_hWnd, Page::ID_NO_BUTTONS)));
+  CBarItemArray* set = page_.m_preview.GetCurrentSet();
+  ASSERT_EQ(set->GetSize(), 42);
+  const UINT id = scripts.FindCommandId("Scripts", "Blur");
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(scripts.RefCount(id), 41) << "the forty and the last share the script's command";
+  for (int i = 0; i < 42; ++i) {
+    if (i == 40) {
+      EXPECT_TRUE(set->GetAt(i)->IsSeparator());
+      continue;
+    }
+    auto* button = dynamic_cast<CScriptButtonItem*>(set->GetAt(i));
+    ASSERT_NE(button, nullptr) << i;
+    EXPECT_EQ(button->scriptTitle, "Blur");
+    EXPECT_EQ(button->GetCommandId(), id);
+    EXPECT_EQ(button->glyphRow, i == 41 ? 1022u : 1022u + UINT(i / 10)) << i;
+    EXPECT_EQ(button->glyphColumn, i == 41 ? 0u : UINT(i % 10)) << i;
+    EXPECT_EQ(button->Pressed(), i == 41) << i;
+  }
+
+  // Dragged onto the toolbar, the copy runs the same script with the glyph chosen.
+  RECT b;
+  Item(bar, 0)->GetRect(&b, SIDE_OWN);
+  POINT onBar = {b.right - 3, (b.top + b.bottom) / 2};
+  bar->ClientToScreen(&onBar);
+  Drag(PreviewButton(13), onBar);
+  ASSERT_EQ(bar->GetCurrentSet()->GetSize(), 2);
+  auto* copy = dynamic_cast<CScriptButtonItem*>(Item(bar, 1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetCommandId(), id);
+  EXPECT_EQ(copy->glyphRow, 1023u);
+  EXPECT_EQ(copy->glyphColumn, 3u);
+  CString tip;
+  copy->GetTooltipText(tip);
+  EXPECT_EQ(tip, "Blur");
+
+  // The group itself offers none, and the preview's buttons give their references back.
+  Choose("Scripts");
+  EXPECT_EQ(page_.m_preview.GetCurrentSet()->GetSize(), 0);
+  EXPECT_TRUE(Shown(GetDlgItem(page_.m_hWnd, Page::ID_NO_BUTTONS)));
+  EXPECT_EQ(scripts.RefCount(id), 1);
 }
 
 // Starts with its second caption while customising.

@@ -14,6 +14,7 @@
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
+#include "ui/frame/toolbars/script_button.h"
 #include "ui/frame/toolbars/toolbar_edit.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
@@ -94,6 +95,25 @@ void CButtonPreviewBar::AddMenuButtons(HMENU menu, const char* group) {
       }
     }
   }
+}
+
+int CButtonPreviewBar::ShowUserCommandChoices(const char* provider, const char* item) {
+  ClearPreview(true);
+  const auto add = [&](UINT row, UINT column) {
+    auto* button = dynamic_cast<CScriptButtonItem*>(
+        ToolbarAddButton(this, AT_END, SCRIPT_BUTTON_KIND, true));
+    if (button) button->SetScript(provider, item, row, column);
+    return button;
+  };
+  for (UINT row = 0; row < SCRIPT_GLYPH_ROWS; ++row)
+    for (UINT column = 0; column < SCRIPT_GLYPH_COLUMNS; ++column)
+      add(SCRIPT_GLYPH_ROW_FIRST + row, column);
+  ToolbarAddButton(this, AT_END, 0, true);
+  CScriptButtonItem* last = add(SCRIPT_GLYPH_ROW_FIRST, 0);
+  // Placed at once, so that the press shows.
+  if (last) last->SetPressed(TRUE);
+  LayoutPreview();
+  return last ? 1 : 0;
 }
 
 void CButtonPreviewBar::ClearPreview(bool relayout) {

@@ -20,6 +20,9 @@ class CButtonPreviewBar : public CAppToolbar {
   // The buttons of the main menu's pop-up named `group` (cleaned text) whose entries are marked
   // T, with its separators; the answer (also kept in m_found) is 1 when a button was made.
   int FillFromMenu(const char* group);
+  // The forty script buttons of the user command (provider, item), one a script glyph, then
+  // after a separator one more with the first glyph, shown pressed; 1 when that one was made.
+  int ShowUserCommandChoices(const char* provider, const char* item);
   // Every button gone; with `relayout` the empty bar laid out and repainted.
   void ClearPreview(bool relayout);
   // The first button of the command becomes the customise selection; 0 when there is none.

@@ -116,8 +116,11 @@ void CCustomizeToolbarsPage::OnTreeSelChanged(NMHDR* header, LRESULT* result) {
   UserCommandTable* table = UiGetUserCommands();
   const bool userGroup = table && table->HasProvider(group);
 
-  // A user command's group offers no button of a menu.
-  if (userGroup) {
+  // A user command offers its script buttons; the group of the user commands none.
+  if (userGroup && command) {
+    ShowNoButtons(false);
+    m_preview.ShowUserCommandChoices(group, m_tree.GetItemText(item));
+  } else if (userGroup) {
     m_preview.ClearPreview(true);
     ShowNoButtons(true);
   } else if (group != oldGroup) {

@@ -1,5 +1,7 @@
 #include "ui/frame/toolbars/toolbar_module.h"
 
+#include <iterator>
+
 #include "framework/core/module_state.h"
 #include "framework/doc/frame.h"
 #include "platform/user/cursor.h"
@@ -7,6 +9,7 @@
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
+#include "ui/frame/toolbars/script_button.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/frame/toolbars/toolbar_sounds.h"
 
@@ -20,6 +23,11 @@ std::vector<BarItemKinds> g_addedBarItemKinds;
 namespace {
 
 constexpr UINT FIRST_BAR_CURSOR = 21763;
+
+// The kinds of the bar system's own, whatever the start's table holds: the script button.
+const BarItemDesc OWN_KINDS[] = {
+    {SCRIPT_BUTTON_KIND, 0, CreateScriptButtonItem, SCRIPT_GLYPH_ROW_FIRST, 0},
+};
 
 bool g_started = false;
 
@@ -36,6 +44,7 @@ void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGrou
   g_barItemDescCount = itemCount;
   g_flyoutGroups = groups;
   g_flyoutGroupCount = groupCount;
+  AddBarItemKinds(OWN_KINDS, int(std::size(OWN_KINDS)));
   for (UINT sound : {SOUND_BAR_DOCK, SOUND_BAR_FLOAT, SOUND_FLYOUT_OPEN, SOUND_FLYOUT_CLOSE})
     SoundRegisterEvent(sound);
   g_glyphRenderer = new CGlyphRenderer;
