@@ -25,10 +25,12 @@
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
+#include "tests/platform/user/golden.h"
 #include "tools/settings/stroke_brush_dialog.h"
 #include "tools/settings/stroke_option_dlgs.h"
 #include "tools/tool_settings.h"
@@ -283,6 +285,30 @@ TEST_F(StrokeOptions, AMaskOutlineStrokePaintsAndReplaysWithTheSizeChosen) {
   server->GetIDispatch(FALSE)->Release();
   Serve();
   EXPECT_EQ(image(), thick);
+}
+
+TEST_F(StrokeOptions, Looks) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    StrokeBrushChoice choice;
+    const char* golden;
+  } cases[] = {{{TOOL_PAINT_FAMILY, 6495, -1}, "dialog_12200"},
+               {{TOOL_IMAGE_STAMP, 0, 0}, "dialog_12203"},
+               {{TOOL_COLOR_REPLACE, 0, 0}, "dialog_12204"}};
+  for (const Case& c : cases) {
+    ThroughOptions(
+        doc, c.choice,
+        [&](HWND dialog) {
+          SetFocus(GetDlgItem(dialog, IDOK));
+          Serve();
+          RedrawWindow(dialog, nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+          Serve();
+          EXPECT_EQ(CompareWindowGolden(dialog, "tools/settings", c.golden), "");
+          ClickItem(dialog, IDCANCEL);
+        },
+        nullptr, false);
+  }
 }
 
 }  // namespace
