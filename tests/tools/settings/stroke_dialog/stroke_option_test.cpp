@@ -29,6 +29,7 @@
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
 #include "tools/settings/stroke_brush_dialog.h"
@@ -285,6 +286,38 @@ TEST_F(StrokeOptions, AMaskOutlineStrokePaintsAndReplaysWithTheSizeChosen) {
   server->GetIDispatch(FALSE)->Release();
   Serve();
   EXPECT_EQ(image(), thick);
+}
+
+// The image stamp's range of images: one out of 1..N shows as 1..N, raising the first above the
+// last moves the last up, lowering the last below the first moves the first down.
+TEST_F(StrokeOptions, TheStampsRangeStaysOrderedWithinTheImageCount) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  ToolState state = Stored(TOOL_IMAGE_STAMP, 0);
+  state.stampCount = 5;
+  state.stampFirst = 2;
+  state.stampLast = 9;
+  std::vector<int> seen;
+  const auto range = [&](HWND dialog) {
+    seen.push_back(Shown(dialog, SOD_STAMP_FIRST));
+    seen.push_back(Shown(dialog, SOD_STAMP_LAST));
+  };
+  WhenTheDialogRuns([&](HWND dialog) {
+    range(dialog);
+    TypeInto(dialog, SOD_STAMP_LAST, "3");
+    TypeInto(dialog, SOD_STAMP_FIRST, "4");
+    range(dialog);
+    TypeInto(dialog, SOD_STAMP_LAST, "2");
+    range(dialog);
+    TypeInto(dialog, SOD_STAMP_LAST, "7");  // held to the count
+    range(dialog);
+    ClickItem(dialog, IDCANCEL);
+  });
+  const RectL area = {0, -1, -1, 0};
+  EXPECT_EQ(RunStrokeOptionDialog(Stroke(doc), &state, 1, area, 0), 0);
+  EXPECT_EQ(seen, (std::vector<int>{1, 5, 4, 4, 2, 2, 2, 5}));
+  EXPECT_EQ(state.stampFirst, 2);
+  EXPECT_EQ(state.stampLast, 5);
 }
 
 TEST_F(StrokeOptions, Looks) {
