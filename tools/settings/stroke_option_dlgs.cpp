@@ -7,6 +7,8 @@
 
 #include "document/commands/stroke_command.h"
 #include "document/doc_record.h"
+#include "document/doc_modes.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
@@ -162,9 +164,12 @@ constexpr Slider SLIDERS[] = {{SOD_JITTER_1, ToolStateGetValue1, ToolStateSetVal
 
 bool Has(HWND window, int id) { return GetDlgItem(window, id) != 0; }
 
+// A one-bit image, or a paletted one edited as an image, paints only normally.
 bool MergeLocked() {
   const CImageDocument* doc = ShellHooksOf().activeDocument();
-  return doc && doc->record && doc->record->colorMode == DOC_MODE_BITS;
+  const DocRecord* r = doc ? doc->record : nullptr;
+  return r && (r->colorMode == DOC_MODE_BITS ||
+               (r->editMode == DOC_EDIT_IMAGE && r->colorMode == DOC_MODE_PALETTED));
 }
 
 // ---- Showing the copy ----

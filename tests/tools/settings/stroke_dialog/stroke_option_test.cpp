@@ -17,7 +17,9 @@
 #include "document/commands/mask_ids.h"
 #include "document/commands/stroke_command.h"
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/doc_record.h"
+#include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "document/tool_ids.h"
@@ -39,6 +41,7 @@
 #include "ui/controls/tab_pages.h"
 #include "foundation/units.h"
 #include "ui/controls/value_field_api.h"
+#include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
 
 namespace {
@@ -206,6 +209,33 @@ TEST_F(StrokeOptions, FlatnessIsTheRestOfTheRoundnessAndNoBristlesShowOne) {
   EXPECT_EQ(stateBristles, 1);
   EXPECT_EQ(roundness, 70);
   EXPECT_EQ(StoredRoundness(), 70);
+}
+
+// A one-bit image paints only normally: the list is disabled on the normal merge mode.
+TEST_F(StrokeOptions, AOneBitImageKeepsTheNormalMergeMode) {
+  ASSERT_TRUE(Start());
+  const ColorRec white = ClrPlain(CLR_BW, 255, 0, 0, 0);
+  DocRecord* record = DocFromBitmap(ImgCreate(IMG_BITS1, 40, 30, 0, 0, 2, &white, nullptr));
+  DocSetFileName(record, "bits.png");
+  ASSERT_EQ(OpenDocWindow(record), 1);
+  Pump();
+  CImageDocument* doc = record->document;
+  ToolState seed = Stored(TOOL_PAINT_FAMILY, 6495);
+  ToolStateSetMergeModeId(&seed, MERGE_NAME_NORMAL + 3);
+  seed.presetChanged = 1;
+  ToolStateSave(&seed);
+  bool enabled = true;
+  int mode = 0;
+  ThroughOptions(
+      doc, {TOOL_PAINT_FAMILY, 6495, -1},
+      [&](HWND dialog) {
+        enabled = IsWindowEnabled(GetDlgItem(dialog, SOD_MERGE)) != 0;
+        mode = ToolStateGetMergeModeId(StrokeOptionState(dialog));
+        ClickItem(dialog, IDCANCEL);
+      },
+      nullptr, false);
+  EXPECT_FALSE(enabled);
+  EXPECT_EQ(mode, MERGE_NAME_NORMAL);
 }
 
 // The colour replacer's per-component tolerances show their fields; one tolerance hides them.
