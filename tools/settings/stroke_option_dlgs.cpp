@@ -31,6 +31,7 @@
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/stroke_brush_dialog.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_settings.h"
@@ -349,7 +350,14 @@ bool OnControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
   if (d == nullptr || d->state == nullptr) return false;
   *result = TRUE;
   switch (message) {
-    case WM_COMMAND: return OnCommand(window, d, LOWORD(wParam), HIWORD(wParam));
+    case WM_COMMAND: {
+      // The texture chosen from a file or removed.
+      bool textured = false;
+      if (!BrushImageCommand(window, wParam, d->state, &textured))
+        return OnCommand(window, d, LOWORD(wParam), HIWORD(wParam));
+      if (textured) Changed(window, d);
+      return true;
+    }
     case WM_HSCROLL:
       if (lParam == 0) return false;
       OnSlider(window, d);
@@ -361,6 +369,7 @@ bool OnControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
         StrokeDrawPreviewWell(item, d->preview);
         return true;
       }
+      if (BrushImageDraw(item, d->state)) return true;
       if (id != SOD_ROUND && id != SOD_SQUARE) return false;
       StrokeDrawFaceButton(item, id - SOD_ROUND, ToolStateGetAttr7101(d->state) == id - SOD_ROUND);
       return true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@
 #include "raster/rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
+#include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/stroke_brush_dialog.h"
 #include "tools/settings/stroke_option_dlgs.h"
 #include "tools/tool_settings.h"
@@ -348,6 +350,26 @@ TEST_F(StrokeOptions, TheStampsRangeStaysOrderedWithinTheImageCount) {
   EXPECT_EQ(seen, (std::vector<int>{1, 5, 4, 4, 2, 2, 2, 5}));
   EXPECT_EQ(state.stampFirst, 2);
   EXPECT_EQ(state.stampLast, 5);
+}
+
+// Removing the texture empties its name and draws the stroke again.
+TEST_F(StrokeOptions, RemovingTheTextureEmptiesItsName) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  ToolState state = Stored(TOOL_PAINT_FAMILY, 6495);
+  std::strcpy(state.nib.texturePath, "gone.png");
+  const ImageHeader *before = nullptr, *after = nullptr;
+  WhenTheDialogRuns([&](HWND dialog) {
+    before = StrokeOptionPreview(dialog);
+    ClickItem(Page(dialog, 1), CMD_BRUSH_IMAGE_NONE);
+    after = StrokeOptionPreview(dialog);
+    ClickItem(dialog, IDCANCEL);
+  });
+  const RectL area = {0, -1, -1, 0};
+  EXPECT_EQ(RunStrokeOptionDialog(Stroke(doc), &state, 1, area, 0), 0);
+  EXPECT_STREQ(state.nib.texturePath, "");
+  EXPECT_NE(after, nullptr);
+  EXPECT_NE(after, before);
 }
 
 TEST_F(StrokeOptions, Looks) {
