@@ -316,6 +316,22 @@ int CStrokeCommand::MakeTool() {
   return 1;
 }
 
+int CStrokeCommand::Setup(ToolState* state) {
+  FreeOwnTool();
+  if (!state) return MakeTool();
+  toolId = state->toolId;
+  variantId = state->variantId;
+  brushType = state->presetIndex;
+  ownState = state;
+  ownTool = ShellHooksOf().createTool(toolId);
+  if (!ownTool) return 0;
+  ownTool->m_nibCursor = 0;
+  ownTool->OnApplyState(ownState);
+  AttachOwnTool();
+  tool = ownTool;
+  return 1;
+}
+
 // ---- The run ----
 
 bool CStrokeCommand::Prepare() {

@@ -80,6 +80,10 @@ class CStrokeCommand : public CToolCommand {
   // A private tool of the recorded identity with its settings from the settings file; 0 when
   // none can be made.
   virtual int MakeTool();
+  // The private tool made anew from `state`, which the command takes as its identity and
+  // borrows until the next call (the caller keeps it alive meanwhile); null makes it anew from
+  // the settings file. 0 when no tool can be made.
+  int Setup(ToolState* state);
   // Whether the stroke follows a path worked out when it runs; not for a plain stroke.
   virtual int FollowsPath() { return 0; }
   // The stroke painted alone into a new image of its padded bounds like the active document's

@@ -38,8 +38,10 @@
 #include "raster/image_rec.h"
 #include "raster/kernels/merge_codes.h"
 #include "tools/settings/stroke_brush_record.h"
+#include "tools/settings/stroke_option_dlgs.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_shell.h"
+#include "tools/tool_state.h"
 #include "ui/controls/tab_pages.h"
 #include "ui/options/app_globals.h"
 
@@ -80,27 +82,6 @@ RectL AreaOf(const DocRecord* record, int32_t mode) {
   path.x1 = std::min(path.x1, record->width - 1);
   path.top = std::min(path.top, record->height - 1);
   return path.x1 < path.x0 || path.top < path.bottom ? area : path;
-}
-
-// The area of the visible image scaled to the preview's size.
-ImageHeader* MakeBackImage(DocRecord* record, const RectL& area, int32_t w, int32_t h) {
-  const int32_t scope = record->compositeScope;
-  ImageHeader* back = nullptr;
-  if (DocBuildComposite(record, 0) && record->composite) {
-    back = CreateImageLike(NodeGetBitmap(record, record->objects), w, h);
-    DrawContext* ctx = back ? CtxCreate() : nullptr;
-    if (ctx) CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
-    if (ctx == nullptr ||
-        !ImgComposite(ctx, back, 0, 0, w, h, nullptr, record->composite, area.x0, area.bottom,
-                      AreaWidth(area) + 1, AreaHeight(area) + 1, nullptr, MERGE_NORMAL)) {
-      ImgFree(back);
-      back = nullptr;
-    }
-    CtxFree(ctx);
-  }
-  DocBuildComposite(record, scope);
-  if (back == nullptr) ReportFailure(__LINE__);
-  return back;
 }
 
 void PreviewSize(HWND dialog, int32_t* w, int32_t* h) {
@@ -222,19 +203,12 @@ BOOL OnInit(HWND dialog, const StrokeCall* call) {
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, int(DLG_STROKE_BRUSH));
   if (record && r->previewWidth > 0 && r->previewHeight > 0)
-    r->backImage = MakeBackImage(record, area, r->previewWidth, r->previewHeight);
+    r->backImage = StrokeAreaImage(record, area, r->previewWidth, r->previewHeight);
   SetWindowTextA(dialog, ResLoadString(UINT(call->areaMode)));
   const int oneBit = record && record->colorMode == DOC_MODE_BITS;
   MakePages(dialog, r, oneBit);
   r->ready = 1;
   return TRUE;
-}
-
-void DrawPreview(const DRAWITEMSTRUCT* item, const StrokeDialogRecord* r) {
-  RECT box = item->rcItem;
-  FillRect(item->hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
-  DrawEdge(item->hDC, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-  if (r && r->preview) ToolShell().drawThumbnail(item->hDC, &box, r->preview, COLOR_BTNFACE, 0);
 }
 
 void OnDestroy(HWND dialog) {
@@ -262,7 +236,52 @@ bool SameChoice(const StrokeBrushChoice& a, const StrokeBrushChoice& b) {
   return a.toolId == b.toolId && a.variantId == b.variantId && a.brushIndex == b.brushIndex;
 }
 
+// The chosen tool's option dialog on its settings; after OK the brush family's named brush is
+// the one the settings name, and the preview shows them.
+void OnOptions(HWND dialog) {
+  StrokeDialogRecord* r = StrokeRecordOf(dialog);
+  if (r == nullptr || r->command == nullptr) return;
+  ToolState state = {};
+  state.toolId = r->choice.toolId;
+  state.variantId = r->choice.variantId;
+  state.presetIndex = r->choice.brushIndex;
+  ToolStateLoad(&state, 0);
+  const int ok = RunStrokeOptionDialog(r->command, &state, r->background, r->area, dialog);
+  const int tab = int(SendDlgItemMessageA(dialog, SBD_TABS, TCM_GETCURSEL, 0, 0));
+  const int family = tab >= 0 && tab < r->pageCount ? StrokePageFamily(r->pageKinds[tab]) : 0;
+  if (ok && family && state.presetIndex != r->choice.brushIndex) {
+    r->choice.brushIndex = state.presetIndex;
+    StrokeFamilyPageShowChoice(PageOf(dialog, tab), family);
+  }
+  ToolStateFreeImages(&state);
+  if (!ok) return;
+  ImgFree(r->preview);
+  r->preview = nullptr;
+  StrokeUpdatePreview(dialog);
+}
+
 }  // namespace
+
+ImageHeader* StrokeAreaImage(DocRecord* record, const RectL& area, int32_t w, int32_t h) {
+  const int32_t scope = record->compositeScope;
+  ImageHeader* back = nullptr;
+  if (DocBuildComposite(record, 0) && record->composite) {
+    back = CreateImageLike(NodeGetBitmap(record, record->objects), w, h);
+    DrawContext* ctx = back ? CtxCreate() : nullptr;
+    if (ctx) CtxSetResampleMode(ctx, CTX_RESAMPLE_SMOOTH);
+    if (ctx == nullptr ||
+        !ImgComposite(ctx, back, 0, 0, w, h, nullptr, record->composite, area.x0, area.bottom,
+                      AreaWidth(area) + 1, AreaHeight(area) + 1, nullptr, MERGE_NORMAL)) {
+      ImgFree(back);
+      back = nullptr;
+    }
+    CtxFree(ctx);
+  }
+  DocBuildComposite(record, scope);
+  if (back == nullptr) ReportFailure(__LINE__);
+  return back;
+}
+
 
 StrokeDialogRecord* StrokeRecordOf(HWND dialog) {
   return reinterpret_cast<StrokeDialogRecord*>(GetWindowLongPtrA(dialog, GWLP_USERDATA));
@@ -301,7 +320,8 @@ INT_PTR StrokeBrushDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item->CtlID != UINT(SBD_PREVIEW)) return FALSE;
-      DrawPreview(item, StrokeRecordOf(dialog));
+      const StrokeDialogRecord* r = StrokeRecordOf(dialog);
+      StrokeDrawPreviewWell(item, r ? r->preview : nullptr);
       return TRUE;
     }
     case WM_COMMAND:
@@ -312,6 +332,7 @@ INT_PTR StrokeBrushDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;
         case HELP_BUTTON: ShowHelp(dialog); return TRUE;
+        case SBD_OPTIONS: OnOptions(dialog); return TRUE;
         default: return FALSE;
       }
     case WM_DESTROY: OnDestroy(dialog); return FALSE;
@@ -327,6 +348,13 @@ const StrokeBrushChoice* StrokeBrushDialogChoice(HWND dialog) {
 ImageHeader* StrokeBrushDialogPreview(HWND dialog) {
   const StrokeDialogRecord* r = StrokeRecordOf(dialog);
   return r ? r->preview : nullptr;
+}
+
+void StrokeDrawPreviewWell(const DRAWITEMSTRUCT* item, ImageHeader* preview) {
+  RECT box = item->rcItem;
+  FillRect(item->hDC, &box, GetSysColorBrush(COLOR_BTNFACE));
+  DrawEdge(item->hDC, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  if (preview) ToolShell().drawThumbnail(item->hDC, &box, preview, COLOR_BTNFACE, 0);
 }
 
 int RunDialog12052(StrokeBrushChoice* choice, CStrokeCommand* command, int32_t areaMode,

@@ -8,7 +8,10 @@
 #include "platform/base/types.h"
 
 class CStrokeCommand;
+struct DocRecord;
+struct DRAWITEMSTRUCT;
 struct ImageHeader;
+struct RectL;
 struct StrokeBrushChoice;
 
 inline constexpr UINT DLG_STROKE_BRUSH = 12052, PAGE_STROKE_PAINT = 12053,
@@ -54,3 +57,12 @@ INT_PTR StrokeModeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 // What the open dialog 12052 holds: its choice, and the preview it shows (null: none).
 const StrokeBrushChoice* StrokeBrushDialogChoice(HWND dialog);
 ImageHeader* StrokeBrushDialogPreview(HWND dialog);
+
+// The area of the record's visible image scaled into a new image of w x h like its base
+// bitmap; null (reported) when it cannot be made.
+ImageHeader* StrokeAreaImage(DocRecord* record, const RectL& area, int32_t w, int32_t h);
+// The owner-drawn well of a stroke's preview: the image fitted into a sunken frame.
+void StrokeDrawPreviewWell(const DRAWITEMSTRUCT* item, ImageHeader* preview);
+// An owner-drawn button showing cell `cell` of the stroke tools' faces (bitmap 200, 23 x 23
+// cells) in a raised or, pressed, sunken well.
+void StrokeDrawFaceButton(const DRAWITEMSTRUCT* item, int cell, bool pressed);

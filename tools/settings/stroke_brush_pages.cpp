@@ -176,9 +176,22 @@ INT_PTR FamilyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam, in
   }
 }
 
-// A stroke tool button: its face of bitmap 200 in a raised or, for the current tool, sunken
-// well.
-void DrawToolButton(const DRAWITEMSTRUCT* item, int cell, bool pressed) {
+void ChooseTool(HWND page, int id) {
+  StrokeDialogRecord* r = RecordOfPage(page);
+  if (r == nullptr) return;
+  for (const ToolButton& b : TOOL_BUTTONS) {
+    if (b.id != id) continue;
+    InvalidateRect(GetDlgItem(page, r->toolButton), nullptr, FALSE);
+    InvalidateRect(GetDlgItem(page, id), nullptr, FALSE);
+    r->toolButton = id;
+    r->choice.toolId = b.tool;
+    StrokeUpdatePreview(GetParent(page));
+  }
+}
+
+}  // namespace
+
+void StrokeDrawFaceButton(const DRAWITEMSTRUCT* item, int cell, bool pressed) {
   RECT r = item->rcItem;
   FillRect(item->hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
   DrawEdge(item->hDC, &r, pressed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST);
@@ -194,21 +207,6 @@ void DrawToolButton(const DRAWITEMSTRUCT* item, int cell, bool pressed) {
   }
   if (faces) DeleteObject(faces);
 }
-
-void ChooseTool(HWND page, int id) {
-  StrokeDialogRecord* r = RecordOfPage(page);
-  if (r == nullptr) return;
-  for (const ToolButton& b : TOOL_BUTTONS) {
-    if (b.id != id) continue;
-    InvalidateRect(GetDlgItem(page, r->toolButton), nullptr, FALSE);
-    InvalidateRect(GetDlgItem(page, id), nullptr, FALSE);
-    r->toolButton = id;
-    r->choice.toolId = b.tool;
-    StrokeUpdatePreview(GetParent(page));
-  }
-}
-
-}  // namespace
 
 int StrokePageFamily(int kind) {
   return kind == STROKE_PAGE_PAINT    ? TOOL_PAINT_FAMILY
@@ -236,6 +234,11 @@ void StrokeFamilyPageActivate(HWND page, int family) {
   r->choice.toolId = family;
   if (VariantOf(r, family, button) != r->choice.variantId)
     ChooseVariant(page, family, button, true);
+}
+
+void StrokeFamilyPageShowChoice(HWND page, int family) {
+  if (const StrokeDialogRecord* r = RecordOfPage(page))
+    ShowVariant(page, family, r->choice.variantId, r->choice.brushIndex);
 }
 
 void StrokeFamilyPageDisable(HWND page) {
@@ -270,7 +273,7 @@ INT_PTR StrokeToolsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
       const StrokeDialogRecord* r = RecordOfPage(page);
       for (const ToolButton& b : TOOL_BUTTONS)
         if (int(item->CtlID) == b.id) {
-          DrawToolButton(item, b.cell, r && r->toolButton == b.id);
+          StrokeDrawFaceButton(item, b.cell, r && r->toolButton == b.id);
           return TRUE;
         }
       return FALSE;

@@ -48,6 +48,8 @@ INT_PTR StrokeToolsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPara
 // and the choice made the family's (its variant from the pressed button when it has none of
 // the family's).
 void StrokeFamilyPageActivate(HWND page, int family);
+// A family page's variant name and named brushes shown again for the choice.
+void StrokeFamilyPageShowChoice(HWND page, int family);
 // A family page's variant buttons disabled (the stroke tools are chosen).
 void StrokeFamilyPageDisable(HWND page);
 // The stroke tools' page: the choice's tool from its pressed button.
