@@ -190,6 +190,7 @@ void CFrameSlider::Refresh() {
   if (GetRangeMin() != first || GetRangeMax() != last) {
     SendMessage(TBM_SETTICFREQ, WPARAM(FrameTickFrequency(first, last)), 0);
     SendMessage(TBM_SETRANGE, TRUE, MAKELPARAM(first, last));
+    RefreshBox();  // the range may have moved the position
   }
   ShowPosition(Current());
 }

@@ -167,11 +167,15 @@ TEST_F(ToolSliders, TheFrameSliderSpansTheFramesOfTheActiveDocument) {
   CImageDocument* doc = OpenFrames(20);
   ASSERT_NE(doc, nullptr);
   FrameSeq* seq = doc->record->frames;
-  FrameSeqGoTo(seq, 4);
   slider->Refresh();
   EXPECT_EQ(slider->GetRangeMin(), 1);
   EXPECT_EQ(slider->GetRangeMax(), 20);
+  EXPECT_EQ(slider->GetPos(), 1);
+  EXPECT_EQ(BoxText(slider), "1") << "the position the new range gave";
+  FrameSeqGoTo(seq, 4);
+  slider->Refresh();
   EXPECT_EQ(slider->GetPos(), 4);
+  EXPECT_EQ(BoxText(slider), "4");
   // While the frames play the slider stays.
   seq->playing = 1;
   FrameSeqGoTo(seq, 6);
