@@ -316,8 +316,8 @@ void CNibSizeSlider::Apply() {
 int CNibSizeSlider::Current() const { return ToolStateGetSize(GetToolState()); }
 
 CBarItem* CreateNibSizeSlider() { return new (std::nothrow) CNibSizeSlider; }
-CBarItem* CreateTool34530Slider1() { return new (std::nothrow) CTool34530Slider(false); }
-CBarItem* CreateTool34530Slider2() { return new (std::nothrow) CTool34530Slider(true); }
+CBarItem* CreateTool34530Slider1() { return new (std::nothrow) CTool34530Slider1; }
+CBarItem* CreateTool34530Slider2() { return new (std::nothrow) CTool34530Slider2; }
 CBarItem* CreateTool34533Slider() { return new (std::nothrow) CTool34533Slider; }
 CBarItem* CreateObjectOpacitySlider() { return new (std::nothrow) CObjectOpacitySlider; }
 CBarItem* CreateFrameSlider() { return new (std::nothrow) CFrameSlider; }

@@ -61,6 +61,15 @@ class CTool34530Slider : public CToolSlider {
   bool end_;
 };
 
+class CTool34530Slider1 : public CTool34530Slider {
+ public:
+  CTool34530Slider1() : CTool34530Slider(false) {}
+};
+class CTool34530Slider2 : public CTool34530Slider {
+ public:
+  CTool34530Slider2() : CTool34530Slider(true) {}
+};
+
 // Tool 34533's level (key 7173), 0..255.
 class CTool34533Slider : public CToolSlider {
  public:

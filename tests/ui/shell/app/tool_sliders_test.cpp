@@ -9,6 +9,7 @@
 #include "document/object_node.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/tool_road.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_sliders.h"
 #include "tools/settings/toolbox.h"
@@ -104,7 +105,7 @@ TEST_F(ToolSliders, TheNibSliderShowsAndTakesSizes) {
 
 TEST_F(ToolSliders, AToolValueSliderActsOnlyForItsTool) {
   Select(34533);
-  auto* slider = Make(ID_BAR_TRANSPARENCY_START, new CTool34530Slider(false));
+  auto* slider = Make(ID_BAR_TRANSPARENCY_START, new CTool34530Slider1);
   g_toolState.transparencyStart = 40;
   slider->SendMessage(TBM_SETPOS, TRUE, 70);
   slider->OnPageUp();
@@ -195,6 +196,7 @@ TEST_F(ToolSliders, ADraggedFrameSliderLeavesOneGoToFromWhereTheDragBegan) {
   auto* slider = Make(ID_BAR_FRAME, new CFrameSlider);
   slider->Refresh();
   const INT_PTR entries = doc->undoList.GetCount();
+  const INT_PTR recorded = doc->history->GetCount();
   slider->Pressed();
   for (int frame = 4; frame <= 7; ++frame) {
     slider->SendMessage(TBM_SETPOS, TRUE, frame);
@@ -207,6 +209,9 @@ TEST_F(ToolSliders, ADraggedFrameSliderLeavesOneGoToFromWhereTheDragBegan) {
   slider->OnThumbPosition(7);
   EXPECT_EQ(FrameSeqCurrentNumber(seq), 7);
   EXPECT_EQ(doc->undoList.GetCount(), entries + 1);
+  ASSERT_EQ(doc->history->GetCount(), recorded + 1) << "the frames on the way are not recorded";
+  EXPECT_EQ(RecordedCall(doc->history->GetList().GetTail()),
+            (std::vector<int32_t>{AUTO_ID_FRAME_GOTO, 7}));
   ASSERT_EQ(doc->Undo(), 1);
   EXPECT_EQ(FrameSeqCurrentNumber(seq), 3);
   ASSERT_EQ(doc->Redo(), 1);
