@@ -5,10 +5,12 @@
 #include <new>
 
 #include "document/docclass/image_document.h"
+#include "document/doc_types.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/selection.h"
 #include "foundation/res_string.h"
 #include "foundation/units.h"
+#include "raster/image_rec.h"
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int ICON_CELL = 13;
 constexpr int FIELD_HEIGHT = 22;
 constexpr int VARIANT_NO_AMOUNT = 6515;
+constexpr int NIB_SIZE_MAX = 999;
 
 ToolState* State() { return GetToolState(); }
 
@@ -241,7 +244,7 @@ void CShapeWidthField::Store(int, int value) {
   ToolStateSetSize(state, value == 0 && state->fillOn == 0 ? 1 : value);
 }
 
-CBrushAmountField::Range CBrushAmountField::AmountRange(const ToolState* state) {
+BrushAmount::Range BrushAmount::AmountRange(const ToolState* state) {
   if (state->nib.airbrushOn) return {true, 1, 100, 3};
   if (state->toolId == TOOL_EFFECT_FAMILY && state->variantId != VARIANT_NO_AMOUNT) {
     switch (state->variantId) {
@@ -251,6 +254,32 @@ CBrushAmountField::Range CBrushAmountField::AmountRange(const ToolState* state) 
     }
   }
   return {false, 0, 100, 3};
+}
+
+void BrushAmount::UpdateLimits(CUnitSpinWnd* field) {
+  const int variant = g_propBarState.currentVariant;
+  if (variant == lastVariant && g_currentToolId == lastTool) return;
+  const Range range = AmountRange(State());
+  field->SetMin(range.min, SPIN_INTERNAL);
+  field->SetMax(range.max, SPIN_INTERNAL);
+  field->SetStep(1, SPIN_INTERNAL);
+  field->SetLimitText(UINT(range.chars));
+  lastVariant = variant;
+  lastTool = g_currentToolId;
+  amountEnabled = range.enabled;
+}
+
+int BrushAmount::Shown() const {
+  const ToolState* state = State();
+  if (!amountEnabled) return 0;
+  return state->nib.airbrushOn ? state->nib.airbrushRate : state->nib.amount;
+}
+
+void BrushAmount::Store(int value) {
+  ToolState* state = State();
+  if (state->nib.airbrushOn) state->nib.airbrushRate = value;
+  else if (state->toolId == TOOL_EFFECT_FAMILY && state->variantId != VARIANT_NO_AMOUNT)
+    state->nib.amount = value;
 }
 
 CBrushAmountField::CBrushAmountField() : CToolFields(1, 60, 0x1044) {
@@ -263,34 +292,89 @@ bool CBrushAmountField::Active(int n) const {
   return n != 0 || ToolIsBrushFamily(State()) != 0;
 }
 
-void CBrushAmountField::UpdateLimits() {
-  const int variant = g_propBarState.currentVariant;
-  if (variant == lastVariant && g_currentToolId == lastTool) return;
-  const Range range = AmountRange(State());
-  CUnitSpinWnd* field = Field(1);
-  field->SetMin(range.min, SPIN_INTERNAL);
-  field->SetMax(range.max, SPIN_INTERNAL);
-  field->SetStep(1, SPIN_INTERNAL);
-  field->SetLimitText(UINT(range.chars));
-  lastVariant = variant;
-  lastTool = g_currentToolId;
-  amountEnabled = range.enabled;
+CAmountPair::CAmountPair(const Spec& spec, int amountField)
+    : CToolValuePair(spec), amountField_(amountField) {}
+
+int CAmountPair::Shown(int n) const {
+  return n == amountField_ ? amount.Shown() : CToolValuePair::Shown(n);
 }
 
-bool CBrushAmountField::FieldEnabled(int) const { return amountEnabled != 0; }
-
-int CBrushAmountField::Shown(int) const {
-  const ToolState* state = State();
-  if (!amountEnabled) return 0;
-  return state->nib.airbrushOn ? state->nib.airbrushRate : state->nib.amount;
+void CAmountPair::Store(int n, int value) {
+  if (n == amountField_) BrushAmount::Store(value);
+  else CToolValuePair::Store(n, value);
 }
 
-void CBrushAmountField::Store(int, int value) {
-  ToolState* state = State();
-  if (state->nib.airbrushOn) state->nib.airbrushRate = value;
-  else if (state->toolId == TOOL_EFFECT_FAMILY && state->variantId != VARIANT_NO_AMOUNT)
-    state->nib.amount = value;
-}
+namespace {
+
+bool BrushFamilyCurrent() { return ToolIsBrushFamily(State()) != 0; }
+
+const CToolValuePair::Spec SIZE_AMOUNT = {
+    75, {{1, 4}, {2, 0}}, {{1, 999, 0}, {1, 100, 0}}, BrushFamilyCurrent,
+    {{ToolStateGetSize, ToolStateSetSize}, {}}, {FieldTail::BrushIndex, FieldTail::Brush}, true};
+
+const CToolValuePair::Spec AMOUNT_SOFTNESS = {
+    75, {{2, 0}, {0, 4}}, {{1, 999, 0}, {0, 100, 0}}, BrushFamilyCurrent,
+    {{}, {ToolStateGetAttr7122, ToolStateSetAttr7122}}, {FieldTail::Brush, FieldTail::BrushIndex},
+    true};
+
+bool PathStampCurrent() { return g_currentToolId == TOOL_PATH_STAMP; }
+
+const CToolValuePair::Spec STAMP_SCALE = {
+    75, {{1, 4}, {2, 1}}, {{10, 1000, 0}, {0, 100, 0}}, PathStampCurrent,
+    {{[](const ToolState* s) { return s->pathStamp.scale; },
+      [](ToolState* s, int v) { s->pathStamp.scale = v; }},
+     {[](const ToolState* s) { return s->pathStamp.scaleVariation; },
+      [](ToolState* s, int v) { s->pathStamp.scaleVariation = v; }}},
+    {FieldTail::Plain, FieldTail::Plain}, true};
+
+const CToolValuePair::Spec STAMP_ANGLE = {
+    75, {{2, 7}, {2, 1}}, {{0, 360, 5}, {0, 180, 0}}, PathStampCurrent,
+    {{ToolStateGetAttr7109, ToolStateSetAttr7109},
+     {[](const ToolState* s) { return s->pathStamp.angleVariation; },
+      [](ToolState* s, int v) { s->pathStamp.angleVariation = v; }}},
+    {FieldTail::Plain, FieldTail::Plain}, true};
+
+const CToolValuePair::Spec STAMP_COPIES = {
+    75, {{2, 2}, {3, 2}}, {{1, 100, 0}, {-180, 180, 0}}, PathStampCurrent,
+    {{[](const ToolState* s) { return s->pathStamp.copyCount; },
+      [](ToolState* s, int v) { s->pathStamp.copyCount = v; }},
+     {[](const ToolState* s) { return s->pathStamp.angleStep; },
+      [](ToolState* s, int v) { s->pathStamp.angleStep = v; }}},
+    {FieldTail::Plain, FieldTail::Plain}, true};
+
+const CToolValuePair::Spec SCATTER_FADE = {
+    70, {{1, 8}, {1, 9}}, {{0, 999, 0}, {0, 100, 0}}, IsBrushFamilyOrCustomNibToolCurrent,
+    {{[](const ToolState* s) { return s->nib.scatter; },
+      [](ToolState* s, int v) { s->nib.scatter = v; }},
+     {[](const ToolState* s) { return s->nib.fade; }, [](ToolState* s, int v) { s->nib.fade = v; }}},
+    {FieldTail::Plain, FieldTail::Plain}};
+
+const CToolValuePair::Spec BRISTLES_SPACING = {
+    75, {{1, 6}, {1, 7}}, {{1, 25, 0}, {1, 999, 0}}, IsAnyBrushFamilyOrCustomNibToolCurrent,
+    {{[](const ToolState* s) { return s->nib.bristles; },
+      [](ToolState* s, int v) { s->nib.bristles = v; }},
+     {[](const ToolState* s) { return s->nib.spacing; },
+      [](ToolState* s, int v) { s->nib.spacing = v; }}},
+    {FieldTail::Plain, FieldTail::Plain}};
+
+const CToolValuePair::Spec TEXT_SPACING = {
+    75, {{0, 1}, {0, 2}}, {{-10, 500, 0}, {50, 500, 0}}, IsTextToolCurrent,
+    {{[](const ToolState* s) { return s->textCharSpacing; },
+      [](ToolState* s, int v) { s->textCharSpacing = v; }},
+     {[](const ToolState* s) { return s->textLineSpacing; },
+      [](ToolState* s, int v) { s->textLineSpacing = v; }}},
+    {FieldTail::Plain, FieldTail::Plain}};
+
+}  // namespace
+
+CSizeAmountFields::CSizeAmountFields() : CAmountPair(SIZE_AMOUNT, 2) {}
+CAmountAttr7122Fields::CAmountAttr7122Fields() : CAmountPair(AMOUNT_SOFTNESS, 1) {}
+CTool34529Fields1::CTool34529Fields1() : CToolValuePair(STAMP_SCALE) {}
+CTool34529Fields2::CTool34529Fields2() : CToolValuePair(STAMP_ANGLE) {}
+CTool34529Fields3::CTool34529Fields3() : CToolValuePair(STAMP_COPIES) {}
+CBrushItem18Item19Fields::CBrushItem18Item19Fields() : CToolValuePair(SCATTER_FADE) {}
+CBrushItem15Item16Fields::CBrushItem15Item16Fields() : CToolValuePair(BRISTLES_SPACING) {}
+CTextValueFields::CTextValueFields() : CToolValuePair(TEXT_SPACING) {}
 
 CNibCellFields::CNibCellFields() : CToolFields(2, 90, 0x84C) {
   SetLabel(1, 6041);
@@ -360,8 +444,6 @@ void CToolValueField::Store(int, int value) { spec_.value.set(State(), value); }
 
 namespace {
 
-bool PathStampCurrent() { return g_currentToolId == TOOL_PATH_STAMP; }
-
 using Field = CToolValueField::Spec;
 const Field MASK_WIDTH = {65, 0x1044, {0, 1}, 0, {1, 30000, 1}, IsRectOrEllipseMaskToolCurrent,
                           {ToolStateGetSize, ToolStateSetSize}, FieldTail::Plain, false};
@@ -380,6 +462,20 @@ const Field JITTER_2 = {55, 0x844, {0, 0}, 6045, {0, 100, 1}, PathStampCurrent,
 const Field SOFTNESS = {60, 0x1044, {0, 4}, 0, {0, 100, 1}, IsBrushNibToolButCurveCurrent,
                         {ToolStateGetAttr7122, ToolStateSetAttr7122}, FieldTail::Brush, false};
 
+constexpr int PATH_VALUE_UNSET = 4;
+
+const Field NIB_SIZE = {60, 0x1044, {1, 4}, 0, {1, 999, 1}, IsBrushNibOrCustomNibToolCurrent,
+                        {ToolStateGetSize, ToolStateSetSize}, FieldTail::Brush, false};
+const Field ROTATE_ANGLE = {60, 0x1044, {2, 7}, 0, {-360, 360, 1},
+                            [] { return IsTool34501Current() || IsTool34509Current(); },
+                            {[](const ToolState* s) { return s->transformRotate; },
+                             [](ToolState* s, int v) { s->transformRotate = v; }},
+                            FieldTail::Plain, false};
+const Field PATH_EDIT_VALUE = {55, 0x1044, {3, 1}, 0, {1, 10, 1}, IsPathEditToolCurrent,
+                               {[](const ToolState* s) { return s->pathRefitTolerance; },
+                                [](ToolState* s, int v) { s->pathRefitTolerance = v; }},
+                               FieldTail::Plain, false};
+
 }  // namespace
 
 CMaskWidthField::CMaskWidthField() : CToolValueField(MASK_WIDTH) {}
@@ -389,6 +485,38 @@ CTool34529Value1Field::CTool34529Value1Field() : CToolValueField(JITTER_1) {}
 CTool34529Value3Field::CTool34529Value3Field() : CToolValueField(JITTER_3) {}
 CTool34529Value2Field::CTool34529Value2Field() : CToolValueField(JITTER_2) {}
 CAttr7122Field::CAttr7122Field() : CToolValueField(SOFTNESS) {}
+
+CNibSizeField::CNibSizeField() : CToolValueField(NIB_SIZE) {}
+
+// The image stamp's nibs are cut from its sheet: at most twice the larger side of a cell.
+void CNibSizeField::UpdateLimits() {
+  const ToolState* state = State();
+  int max = NIB_SIZE_MAX;
+  if (g_currentToolId == TOOL_IMAGE_STAMP && state->image34531) {
+    const int cellWidth = int(state->image34531->width) / std::max(state->stampColumns, 1);
+    const int cellHeight = int(state->image34531->height) / std::max(state->stampRows, 1);
+    max = std::clamp(2 * std::max(cellWidth, cellHeight), 1, NIB_SIZE_MAX);
+  }
+  if (Field(1)->GetMax(SPIN_INTERNAL) != max) Field(1)->SetMax(max, SPIN_INTERNAL);
+}
+
+CRotateAngleField::CRotateAngleField() : CToolValueField(ROTATE_ANGLE) {}
+
+CPathEditValueField::CPathEditValueField() : CToolValueField(PATH_EDIT_VALUE) {}
+
+void CPathEditValueField::UpdateLimits() {
+  ToolState* state = State();
+  if (state->pathRefitTolerance < 1) state->pathRefitTolerance = PATH_VALUE_UNSET;
+}
+
+// The tool's refresh may reset the path editing mode, which the user chose in the document.
+void CPathEditValueField::Apply(int n) {
+  CImageDocument* doc = ShellHooksOf().activeDocument();
+  DocRecord* record = doc ? doc->record : nullptr;
+  const int mode = record ? record->pathDisplayMode : 0;
+  CToolFields::Apply(n);
+  if (record) record->pathDisplayMode = mode;
+}
 
 CRectCornerField::CRectCornerField() : CToolFields(1, 55, 0x1044) {
   SetIcon(1, 1, 3);
@@ -462,3 +590,14 @@ CBarItem* CreateRectCornerField() { return new (std::nothrow) CRectCornerField; 
 CBarItem* CreateToleranceField() { return new (std::nothrow) CToleranceField; }
 CBarItem* CreateTolerance3Field() { return new (std::nothrow) CTolerance3Field; }
 CBarItem* CreateTolerance4Field() { return new (std::nothrow) CTolerance4Field; }
+CBarItem* CreateNibSizeField() { return new (std::nothrow) CNibSizeField; }
+CBarItem* CreateRotateAngleField() { return new (std::nothrow) CRotateAngleField; }
+CBarItem* CreatePathEditValueField() { return new (std::nothrow) CPathEditValueField; }
+CBarItem* CreateTool34529Fields1() { return new (std::nothrow) CTool34529Fields1; }
+CBarItem* CreateTool34529Fields2() { return new (std::nothrow) CTool34529Fields2; }
+CBarItem* CreateTool34529Fields3() { return new (std::nothrow) CTool34529Fields3; }
+CBarItem* CreateBrushItem18Item19Fields() { return new (std::nothrow) CBrushItem18Item19Fields; }
+CBarItem* CreateBrushItem15Item16Fields() { return new (std::nothrow) CBrushItem15Item16Fields; }
+CBarItem* CreateTextValueFields() { return new (std::nothrow) CTextValueFields; }
+CBarItem* CreateSizeAmountFields() { return new (std::nothrow) CSizeAmountFields; }
+CBarItem* CreateAmountAttr7122Fields() { return new (std::nothrow) CAmountAttr7122Fields; }

@@ -185,28 +185,90 @@ class CShapeWidthField : public CToolFields {
   int lastTool = -1;
 };
 
-// The brush amount of the brush families: the airbrush rate while the airbrush is on, else the
-// effect brush's amount, whose range follows its variant; greyed out showing 0 otherwise.
-class CBrushAmountField : public CToolFields {
- public:
+// The brush amount of the brush families in one field of a group: the airbrush rate while the
+// airbrush is on, else the effect brush's amount, whose range follows its variant; greyed out
+// showing 0 otherwise.
+struct BrushAmount {
   struct Range {
     bool enabled;
     int min, max, chars;
   };
   // The range the amount has now.
   static Range AmountRange(const ToolState* state);
-
-  CBrushAmountField();
-  bool Active(int) const override;
-  void UpdateLimits() override;
-  int Shown(int) const override;
-  void Store(int, int value) override;
-  FieldTail Tail(int) const override { return FieldTail::Brush; }
-  bool FieldEnabled(int) const override;
+  // Sets the field's range when the tool or the variant changed since the last time.
+  void UpdateLimits(CUnitSpinWnd* field);
+  int Shown() const;
+  static void Store(int value);
 
   int lastTool = -1;
   int lastVariant = 0;
   int amountEnabled = 1;
+};
+
+class CBrushAmountField : public CToolFields {
+ public:
+  CBrushAmountField();
+  bool Active(int) const override;
+  void UpdateLimits() override { amount.UpdateLimits(Field(1)); }
+  int Shown(int) const override { return amount.Shown(); }
+  void Store(int, int value) override { BrushAmount::Store(value); }
+  FieldTail Tail(int) const override { return FieldTail::Brush; }
+  bool FieldEnabled(int) const override { return amount.amountEnabled != 0; }
+
+  BrushAmount amount;
+};
+
+// A pair whose field `amountField` is the brush amount, for the brush families.
+class CAmountPair : public CToolValuePair {
+ public:
+  CAmountPair(const Spec& spec, int amountField);
+  void UpdateLimits() override { amount.UpdateLimits(Field(amountField_)); }
+  bool FieldEnabled(int n) const override { return n != amountField_ || amount.amountEnabled; }
+  int Shown(int n) const override;
+  void Store(int n, int value) override;
+
+  BrushAmount amount;
+
+ private:
+  int amountField_;
+};
+
+// The brush's size and amount, the amount and softness.
+class CSizeAmountFields : public CAmountPair {
+ public:
+  CSizeAmountFields();
+};
+class CAmountAttr7122Fields : public CAmountPair {
+ public:
+  CAmountAttr7122Fields();
+};
+
+// The path stamp's scale and its variation, angle and its variation, copies and angle step.
+class CTool34529Fields1 : public CToolValuePair {
+ public:
+  CTool34529Fields1();
+};
+class CTool34529Fields2 : public CToolValuePair {
+ public:
+  CTool34529Fields2();
+};
+class CTool34529Fields3 : public CToolValuePair {
+ public:
+  CTool34529Fields3();
+};
+// The brushes' scatter and fade, bristles and spacing.
+class CBrushItem18Item19Fields : public CToolValuePair {
+ public:
+  CBrushItem18Item19Fields();
+};
+class CBrushItem15Item16Fields : public CToolValuePair {
+ public:
+  CBrushItem15Item16Fields();
+};
+// The text tool's character and line spacing.
+class CTextValueFields : public CToolValuePair {
+ public:
+  CTextValueFields();
 };
 
 // The image stamp's first and last cell, the first never beyond the last.
@@ -288,6 +350,26 @@ class CAttr7122Field : public CToolValueField {
   CAttr7122Field();
 };
 
+// The nib size; for the image stamp at most twice its sheet's larger cell side.
+class CNibSizeField : public CToolValueField {
+ public:
+  CNibSizeField();
+  void UpdateLimits() override;
+};
+// The pick tools' rotation angle.
+class CRotateAngleField : public CToolValueField {
+ public:
+  CRotateAngleField();
+};
+// The path edit tool's value 1..10 (4 until one is set); the document's path editing mode
+// stays across the tool refresh of an apply.
+class CPathEditValueField : public CToolValueField {
+ public:
+  CPathEditValueField();
+  void UpdateLimits() override;
+  void Apply(int n) override;
+};
+
 // The rectangle tool's corner roundness; an apply for another tool stores nothing but still
 // tells the tool and the panels.
 class CRectCornerField : public CToolFields {
@@ -347,3 +429,14 @@ CBarItem* CreateRectCornerField();
 CBarItem* CreateToleranceField();
 CBarItem* CreateTolerance3Field();
 CBarItem* CreateTolerance4Field();
+CBarItem* CreateNibSizeField();
+CBarItem* CreateRotateAngleField();
+CBarItem* CreatePathEditValueField();
+CBarItem* CreateTool34529Fields1();
+CBarItem* CreateTool34529Fields2();
+CBarItem* CreateTool34529Fields3();
+CBarItem* CreateBrushItem18Item19Fields();
+CBarItem* CreateBrushItem15Item16Fields();
+CBarItem* CreateTextValueFields();
+CBarItem* CreateSizeAmountFields();
+CBarItem* CreateAmountAttr7122Fields();

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <new>
 
+#include "document/commands/frame_commands.h"
 #include "document/commands/object_attribute_commands.h"
 #include "document/docclass/image_document.h"
 #include "document/docclass/shell_hooks.h"
+#include "document/frame_seq.h"
 #include "document/selection.h"
 #include "foundation/report.h"
 #include "platform/user/input.h"
@@ -16,6 +18,7 @@
 #include "tools/settings/panel_notify.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/tool_state.h"
+#include "ui/frame/toolbars/bar_item.h"
 
 IMPLEMENT_DYNAMIC(CToolSlider, CBarSlider)
 
@@ -141,6 +144,96 @@ void CObjectOpacitySlider::Refresh() {
   ShowPosition(g_propBarState.objectSliderValue);
 }
 
+namespace {
+
+constexpr int FRAME_TICKS = 9;   // about this many ticks over a long sequence
+constexpr int FRAME_FEW = 19;    // up to this many steps have a tick at each frame
+
+FrameSeq* ActiveSequence() {
+  CImageDocument* doc = ActiveDocument();
+  return doc ? FrameSequenceOf(doc) : nullptr;
+}
+
+}  // namespace
+
+int FrameTickFrequency(int first, int last) {
+  return last - first > FRAME_FEW ? (last - first) / FRAME_TICKS : 1;
+}
+
+CFrameSlider::CFrameSlider() : CToolSlider(135, 3, 4) {}
+
+void CFrameSlider::Configure() {
+  SendMessage(TBM_SETLINESIZE, 0, 1);
+  SendMessage(TBM_SETRANGE, FALSE, MAKELPARAM(0, 9999));
+  SendMessage(TBM_CLEARTICS, TRUE, 0);
+  pressPosition = 0;
+  tracked = 0;
+}
+
+bool CFrameSlider::Active() const { return ActiveSequence() != nullptr; }
+
+int CFrameSlider::Current() const { return FrameSeqCurrentNumber(ActiveSequence()); }
+
+void CFrameSlider::Refresh() {
+  if (m_hWnd == 0) return;
+  const FrameSeq* seq = ActiveSequence();
+  if (seq == nullptr) {
+    if (GetPos() != 0) {
+      SendMessage(TBM_SETRANGE, TRUE, MAKELPARAM(0, 1));
+      SendMessage(TBM_SETPOS, TRUE, 0);
+    }
+    return;
+  }
+  if (seq->playing) return;
+  const int first = seq->firstNumber;
+  const int last = first + seq->frameCount - 1;
+  if (GetRangeMin() != first || GetRangeMax() != last) {
+    SendMessage(TBM_SETTICFREQ, WPARAM(FrameTickFrequency(first, last)), 0);
+    SendMessage(TBM_SETRANGE, TRUE, MAKELPARAM(first, last));
+    RefreshBox();  // the range may have moved the position
+  }
+  ShowPosition(Current());
+}
+
+void CFrameSlider::GoTo(int frame, int flags) {
+  CImageDocument* doc = ActiveDocument();
+  if (doc == nullptr || FrameSequenceOf(doc) == nullptr) return;
+  auto* command = new (std::nothrow) CFrameGotoCommand(doc, FRAME_STR_GOTO);
+  if (command == nullptr) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return;
+  }
+  command->target = frame;
+  if (!command->Run(flags)) delete command;
+}
+
+void CFrameSlider::Apply() { GoTo(GetPos(), RUN_COMMIT); }
+
+void CFrameSlider::OnThumbTrack(int position) {
+  GoTo(position, RUN_NO_UNDO);
+  tracked = 1;
+}
+
+void CFrameSlider::Pressed() { pressPosition = GetPos(); }
+
+// The frames shown while dragging made no history: the drag's own go-to starts from the frame
+// it began at.
+void CFrameSlider::Released() {
+  FrameSeq* seq = ActiveSequence();
+  if (seq == nullptr || !tracked) return;
+  tracked = 0;
+  FrameSeqSetCurrentNumber(seq, pressPosition);
+  BarFocusToFrame();
+}
+
+LRESULT CFrameSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsCustomizeDrag()) {
+    if (message == WM_LBUTTONDOWN) Pressed();
+    else if (message == WM_LBUTTONUP) Released();
+  }
+  return CToolSlider::WindowProc(message, wParam, lParam);
+}
+
 CNibSizeEdit::CNibSizeEdit(CNibSizeSlider* owner) : CBarTrackbarCtrl(owner) {}
 
 void CNibSizeEdit::TakeTypedSize() {
@@ -223,7 +316,8 @@ void CNibSizeSlider::Apply() {
 int CNibSizeSlider::Current() const { return ToolStateGetSize(GetToolState()); }
 
 CBarItem* CreateNibSizeSlider() { return new (std::nothrow) CNibSizeSlider; }
-CBarItem* CreateTool34530Slider1() { return new (std::nothrow) CTool34530Slider(false); }
-CBarItem* CreateTool34530Slider2() { return new (std::nothrow) CTool34530Slider(true); }
+CBarItem* CreateTool34530Slider1() { return new (std::nothrow) CTool34530Slider1; }
+CBarItem* CreateTool34530Slider2() { return new (std::nothrow) CTool34530Slider2; }
 CBarItem* CreateTool34533Slider() { return new (std::nothrow) CTool34533Slider; }
 CBarItem* CreateObjectOpacitySlider() { return new (std::nothrow) CObjectOpacitySlider; }
+CBarItem* CreateFrameSlider() { return new (std::nothrow) CFrameSlider; }

@@ -11,6 +11,10 @@
 int NibSizeToPosition(int size, int max);
 int NibPositionToSize(int position, int max);
 
+// The frame slider's step between ticks over the frames first..last: a tick at each frame up
+// to 20 frames, about ten ticks over more.
+int FrameTickFrequency(int first, int last);
+
 class CToolSlider : public CBarSlider {
   DECLARE_DYNAMIC(CToolSlider)
  public:
@@ -57,6 +61,15 @@ class CTool34530Slider : public CToolSlider {
   bool end_;
 };
 
+class CTool34530Slider1 : public CTool34530Slider {
+ public:
+  CTool34530Slider1() : CTool34530Slider(false) {}
+};
+class CTool34530Slider2 : public CTool34530Slider {
+ public:
+  CTool34530Slider2() : CTool34530Slider(true) {}
+};
+
 // Tool 34533's level (key 7173), 0..255.
 class CTool34533Slider : public CToolSlider {
  public:
@@ -74,6 +87,33 @@ class CObjectOpacitySlider : public CToolSlider {
   void Apply() override;
   int Current() const override;
   void Refresh() override;
+};
+
+// The current frame of the active document's frames, made current through a go-to command:
+// while the thumb is dragged each frame under it shows at once, without a history entry, and
+// the release makes one undoable go-to from the frame the drag began at.
+class CFrameSlider : public CToolSlider {
+ public:
+  CFrameSlider();
+  void Configure() override;
+  void Refresh() override;
+  bool Active() const override;
+  void Apply() override;
+  int Current() const override;
+  void OnThumbTrack(int) override;
+  // The left button went down on the slider, and came up.
+  void Pressed();
+  void Released();
+
+  int pressPosition = 0;
+  int tracked = 0;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  // Runs a go-to of the frame with the run flags.
+  void GoTo(int frame, int flags);
 };
 
 class CNibSizeSlider;
@@ -112,3 +152,4 @@ CBarItem* CreateTool34530Slider1();
 CBarItem* CreateTool34530Slider2();
 CBarItem* CreateTool34533Slider();
 CBarItem* CreateObjectOpacitySlider();
+CBarItem* CreateFrameSlider();

@@ -112,7 +112,7 @@ constexpr MenuCommandGlyphs MENU_GLYPHS;
 // The item kind of every command a bar may show: built once, in the order the bars find them.
 struct ItemTable {
   BarItemDesc items[1 + 6 + 14 + STANDARD_EFFECTS + MENU_GLYPHS.count + 34 + GROUPS + 60 + 6 + 10 +
-                    3 + 8 + 4 + 12 + 2 + 6 + 11 + 3 + 8];
+                    3 + 8 + 4 + 12 + 2 + 6 + 11 + 3 + 8 + 12];
   int count = 0;
 
   void Add(UINT id, BarItemCreator creator, UINT row, UINT column) {
@@ -169,6 +169,18 @@ struct ItemTable {
     Add(ID_BAR_SIZE_ROUNDNESS, CreateSizeAttr7108Fields, 0, 0);
     Add(ID_BAR_ROUNDNESS_SOFTNESS, CreateAttr7108Attr7122Fields, 0, 0);
     Add(ID_BAR_SIZE_TRANSPARENCY, CreateSizeAttr7102Fields, 0, 0);
+    Add(ID_BAR_FRAME, CreateFrameSlider, 0, 0);
+    Add(ID_BAR_NIB_SIZE_FIELD, CreateNibSizeField, 0, 0);
+    Add(ID_BAR_ROTATE_ANGLE, CreateRotateAngleField, 0, 0);
+    Add(ID_BAR_PATH_EDIT_VALUE, CreatePathEditValueField, 0, 0);
+    Add(ID_BAR_STAMP_SCALE, CreateTool34529Fields1, 0, 0);
+    Add(ID_BAR_STAMP_ANGLE, CreateTool34529Fields2, 0, 0);
+    Add(ID_BAR_STAMP_COPIES, CreateTool34529Fields3, 0, 0);
+    Add(ID_BAR_SCATTER_FADE, CreateBrushItem18Item19Fields, 0, 0);
+    Add(ID_BAR_BRISTLES_SPACING, CreateBrushItem15Item16Fields, 0, 0);
+    Add(ID_BAR_TEXT_SPACING, CreateTextValueFields, 0, 0);
+    Add(ID_BAR_SIZE_AMOUNT, CreateSizeAmountFields, 0, 0);
+    Add(ID_BAR_AMOUNT_SOFTNESS, CreateAmountAttr7122Fields, 0, 0);
     Add(ID_BAR_OBJECT_MERGE_MODE, CreateObjectMergeModeList, 0, 0);
     Add(ID_BAR_LINE_JOIN, CreateLineJoinList, 0, 0);
     Add(ID_BAR_MASK_MODE, CreateMaskModeList, 0, 0);

@@ -74,6 +74,20 @@ inline constexpr UINT ID_BAR_ROUNDNESS_SOFTNESS = 35098;
 inline constexpr UINT ID_BAR_SIZE_TRANSPARENCY = 35099;
 inline constexpr UINT ID_BAR_SINGLE_FIELDS_FIRST = ID_BAR_TOLERANCE;
 inline constexpr UINT ID_BAR_SINGLE_FIELDS_LAST = ID_BAR_SIZE_TRANSPARENCY;
+// The frame slider and the further fields (res/ids.lrc).
+inline constexpr UINT ID_BAR_FRAME = 39220;
+inline constexpr UINT ID_BAR_NIB_SIZE_FIELD = 39221;
+inline constexpr UINT ID_BAR_ROTATE_ANGLE = 39222;
+inline constexpr UINT ID_BAR_PATH_EDIT_VALUE = 39223;
+inline constexpr UINT ID_BAR_STAMP_SCALE = 39224;
+inline constexpr UINT ID_BAR_STAMP_ANGLE = 39225;
+inline constexpr UINT ID_BAR_STAMP_COPIES = 39226;
+inline constexpr UINT ID_BAR_SCATTER_FADE = 39227;
+inline constexpr UINT ID_BAR_BRISTLES_SPACING = 39228;
+inline constexpr UINT ID_BAR_TEXT_SPACING = 39229;
+inline constexpr UINT ID_BAR_SIZE_AMOUNT = 39230;
+inline constexpr UINT ID_BAR_AMOUNT_SOFTNESS = 39231;
+inline constexpr UINT ID_BAR_MORE_FIRST = ID_BAR_FRAME, ID_BAR_MORE_LAST = ID_BAR_AMOUNT_SOFTNESS;
 
 void ToolboxCreateButtons(CWinApp* app);
 

@@ -64,14 +64,14 @@ bool MoreCommand(HWND page, WPARAM wParam, ToolState* state, bool* changed) {
 // its variant's range, else disabled at 0; its label names which. The limits are set again only
 // when the range changes (a new variant, tool or airbrush state).
 struct AmountShown {
-  CBrushAmountField::Range range;
+  BrushAmount::Range range;
   int airbrush;
 };
 AmountShown g_amountShown = {};
 
 void ShowField218(HWND page, const ToolState* state, bool attach) {
   if (GetDlgItem(page, PAGE_AMOUNT) == 0) return;
-  const CBrushAmountField::Range range = CBrushAmountField::AmountRange(state);
+  const BrushAmount::Range range = BrushAmount::AmountRange(state);
   const int value = !range.enabled ? 0 : state->nib.airbrushOn ? state->nib.airbrushRate
                                                                : state->nib.amount;
   const AmountShown& was = g_amountShown;
@@ -138,7 +138,7 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
 void ToolPageReadField218(HWND page, ToolState* state) {
   const int value = ToolPageFieldValue(page, PAGE_AMOUNT);
   if (state->nib.airbrushOn) state->nib.airbrushRate = value;
-  else if (CBrushAmountField::AmountRange(state).enabled) state->nib.amount = value;
+  else if (BrushAmount::AmountRange(state).enabled) state->nib.amount = value;
   else return;
   state->presetChanged = 1;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/docclass/shell_hooks.h"
+#include "tools/settings/bar_nib_list_commands.h"
 #include "tools/settings/bar_option_commands.h"
 #include "document/doc_record.h"
 #include "document/commands/object_geometry_commands.h"
@@ -210,7 +211,7 @@ TEST_F(ToolFields, TheBrushAmountFollowsTheVariant) {
   state->nib.amount = 60;
   state->nib.airbrushOn = 1;
   state->nib.airbrushRate = 30;
-  field->lastTool = -1;
+  field->amount.lastTool = -1;
   field->Refresh();
   EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 100);
   EXPECT_EQ(Shows(field, 1), 30);
@@ -341,6 +342,10 @@ TEST_F(ToolFields, EachSingleFieldEditsItsToolsValue) {
        TOOL_CURVE, 0, 100, ToolStateGetAttr7122},
       {"corners", []() -> CToolFields* { return new CRectCornerField; }, TOOL_RECTANGLE,
        TOOL_LINE, 0, 100, [](const ToolState* s) { return int(s->cornerRoundness); }},
+      {"nib size", []() -> CToolFields* { return new CNibSizeField; }, TOOL_PAINT_FAMILY,
+       TOOL_FILL, 1, 999, ToolStateGetSize},
+      {"rotation", []() -> CToolFields* { return new CRotateAngleField; }, TOOL_MASK_PICK,
+       TOOL_CROP, -360, 360, [](const ToolState* s) { return s->transformRotate; }},
   };
   for (const auto& c : cases) {
     Select(c.tool);
@@ -375,6 +380,24 @@ TEST_F(ToolFields, EachPairEditsItsTwoValues) {
        TOOL_EFFECT_FAMILY, TOOL_CURVE, ToolStateGetAttr7108, ToolStateGetAttr7122, 80, 30},
       {"size, transparency", []() -> CToolFields* { return new CSizeAttr7102Fields; },
        TOOL_RECTANGLE, TOOL_PAINT_FAMILY, ToolStateGetSize, ToolStateGetAttr7102, 20, 30},
+      {"stamp scale", []() -> CToolFields* { return new CTool34529Fields1; }, TOOL_PATH_STAMP,
+       TOOL_PAINT_FAMILY, [](const ToolState* s) { return s->pathStamp.scale; },
+       [](const ToolState* s) { return s->pathStamp.scaleVariation; }, 20, 30},
+      {"stamp angle", []() -> CToolFields* { return new CTool34529Fields2; }, TOOL_PATH_STAMP,
+       TOOL_PAINT_FAMILY, [](const ToolState* s) { return s->pathStamp.angle; },
+       [](const ToolState* s) { return s->pathStamp.angleVariation; }, 20, 30},
+      {"stamp copies", []() -> CToolFields* { return new CTool34529Fields3; }, TOOL_PATH_STAMP,
+       TOOL_PAINT_FAMILY, [](const ToolState* s) { return s->pathStamp.copyCount; },
+       [](const ToolState* s) { return s->pathStamp.angleStep; }, 20, 30},
+      {"scatter, fade", []() -> CToolFields* { return new CBrushItem18Item19Fields; },
+       TOOL_IMAGE_STAMP, TOOL_CLONE_FAMILY, [](const ToolState* s) { return s->nib.scatter; },
+       [](const ToolState* s) { return s->nib.fade; }, 20, 30},
+      {"bristles, spacing", []() -> CToolFields* { return new CBrushItem15Item16Fields; },
+       TOOL_CLONE_FAMILY, TOOL_FILL, [](const ToolState* s) { return s->nib.bristles; },
+       [](const ToolState* s) { return s->nib.spacing; }, 20, 30},
+      {"text spacing", []() -> CToolFields* { return new CTextValueFields; }, TOOL_TEXT,
+       TOOL_FILL, [](const ToolState* s) { return s->textCharSpacing; },
+       [](const ToolState* s) { return s->textLineSpacing; }, 20, 50},  // at least 50
   };
   for (const auto& c : cases) {
     Select(c.tool);
@@ -401,6 +424,111 @@ TEST_F(ToolFields, EachPairEditsItsTwoValues) {
   Type(pair, 1, "5");
   Type(pair, 1, "0");
   EXPECT_EQ(ToolStateGetSize(state), 0);
+}
+
+// Typed beyond either end, each field keeps to its limits.
+TEST_F(ToolFields, TheFurtherFieldsHoldTheirLimits) {
+  using Get = int (*)(const ToolState*);
+  const struct {
+    const char* name;
+    CToolFields* (*make)();
+    int tool, field;
+    int min, max;
+    Get get;
+  } cases[] = {
+      {"path value", []() -> CToolFields* { return new CPathEditValueField; }, TOOL_PATH_EDIT, 1,
+       1, 10, [](const ToolState* s) { return s->pathRefitTolerance; }},
+      {"rotation", []() -> CToolFields* { return new CRotateAngleField; }, TOOL_OBJECT_PICK, 1,
+       -360, 360, [](const ToolState* s) { return s->transformRotate; }},
+      {"stamp scale", []() -> CToolFields* { return new CTool34529Fields1; }, TOOL_PATH_STAMP, 1,
+       10, 1000, [](const ToolState* s) { return s->pathStamp.scale; }},
+      {"angle variation", []() -> CToolFields* { return new CTool34529Fields2; },
+       TOOL_PATH_STAMP, 2, 0, 180, [](const ToolState* s) { return s->pathStamp.angleVariation; }},
+      {"angle step", []() -> CToolFields* { return new CTool34529Fields3; }, TOOL_PATH_STAMP, 2,
+       -180, 180, [](const ToolState* s) { return s->pathStamp.angleStep; }},
+      {"bristles", []() -> CToolFields* { return new CBrushItem15Item16Fields; },
+       TOOL_PAINT_FAMILY, 1, 1, 25, [](const ToolState* s) { return s->nib.bristles; }},
+      {"scatter", []() -> CToolFields* { return new CBrushItem18Item19Fields; },
+       TOOL_PAINT_FAMILY, 1, 0, 999, [](const ToolState* s) { return s->nib.scatter; }},
+      {"line spacing", []() -> CToolFields* { return new CTextValueFields; }, TOOL_TEXT, 2, 50,
+       500, [](const ToolState* s) { return s->textLineSpacing; }},
+      {"character spacing", []() -> CToolFields* { return new CTextValueFields; }, TOOL_TEXT, 1,
+       -10, 500, [](const ToolState* s) { return s->textCharSpacing; }},
+  };
+  for (const auto& c : cases) {
+    Select(c.tool);
+    CToolFields* group = Make(ID_BAR_TEXT_SPACING, c.make());
+    group->Refresh();
+    Type(group, c.field, "-5000");
+    EXPECT_EQ(c.get(GetToolState()), c.min) << c.name;
+    Type(group, c.field, "5000");
+    EXPECT_EQ(c.get(GetToolState()), c.max) << c.name;
+  }
+}
+
+// The stamp's nib is cut from a cell of its sheet: a 120 x 60 sheet of 3 x 2 cells of 40 x 30
+// allows sizes up to 80; other tools up to 999.
+TEST_F(ToolFields, TheStampsNibSizeIsHeldToTwiceItsCell) {
+  Select(TOOL_IMAGE_STAMP);
+  auto* field = Make(ID_BAR_NIB_SIZE_FIELD, new CNibSizeField);
+  ToolState* state = GetToolState();
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 999) << "no sheet";
+  state->image34531 = ImgCreate(IMG_RGB24, 120, 60, RES_96DPI, RES_96DPI, IMG_STORE_TILES,
+                                nullptr, nullptr);
+  ASSERT_NE(state->image34531, nullptr);
+  state->stampColumns = 3;
+  state->stampRows = 2;
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 80);
+  Type(field, 1, "500");
+  EXPECT_EQ(ToolStateGetSize(state), 80);
+  state->stampColumns = 0;  // a sheet without a grid counts as one cell
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 240);
+  state->stampColumns = 1;
+  state->stampRows = 1;
+  ImgFree(state->image34531);
+  state->image34531 = nullptr;
+  Select(TOOL_PAINT_FAMILY);
+  field->Refresh();
+  EXPECT_EQ(field->Field(1)->GetMax(SPIN_INTERNAL), 999);
+}
+
+// The amount in a pair follows the effect brush's variant as the single amount field does.
+TEST_F(ToolFields, ThePairsAmountFollowsTheVariant) {
+  auto* sizeAmount = Make(ID_BAR_SIZE_AMOUNT, new CSizeAmountFields);
+  auto* amountSoftness = Make(ID_BAR_AMOUNT_SOFTNESS, new CAmountAttr7122Fields);
+  const struct {
+    CToolFields* group;
+    int amountField;
+  } groups[] = {{sizeAmount, 2}, {amountSoftness, 1}};
+  for (const auto& g : groups) {
+    Select(34624);  // variant 6519
+    ToolState* state = GetToolState();
+    state->nib.airbrushOn = 0;
+    state->nib.amount = 60;
+    g.group->Refresh();
+    CUnitSpinWnd* amount = g.group->Field(g.amountField);
+    EXPECT_TRUE(Editable(g.group, g.amountField));
+    EXPECT_EQ(amount->GetMin(SPIN_INTERNAL), -180);
+    EXPECT_EQ(amount->GetMax(SPIN_INTERNAL), 180);
+    EXPECT_EQ(Shows(g.group, g.amountField), 60);
+    Type(g.group, g.amountField, "-90");
+    EXPECT_EQ(state->nib.amount, -90);
+    Select(34620);  // variant 6515: no amount
+    g.group->Refresh();
+    EXPECT_FALSE(Editable(g.group, g.amountField));
+    EXPECT_EQ(Shows(g.group, g.amountField), 0);
+    EXPECT_TRUE(Editable(g.group, 3 - g.amountField)) << "the other field stays";
+  }
+  Type(sizeAmount, 1, "33");
+  EXPECT_EQ(ToolStateGetSize(GetToolState()), 33);
+  Type(amountSoftness, 2, "12");
+  EXPECT_EQ(ToolStateGetAttr7122(GetToolState()), 12);
+  Select(TOOL_FILL);
+  sizeAmount->Refresh();
+  EXPECT_FALSE(Editable(sizeAmount, 1) || Editable(sizeAmount, 2));
 }
 
 int g_refreshes = 0;
@@ -492,6 +620,31 @@ TEST_F(ToolFields, EachTailRunsItsStepsOnce) {
   field->Apply(1);
   EXPECT_EQ(g_refreshes, 0);
   EXPECT_TRUE(recorder.host.posts.empty());
+}
+
+// The path edit tool's value starts at 4; the tool's refresh after an edit leaves the
+// document's path editing mode as the user chose it.
+TEST_F(ToolFields, ThePathEditValueKeepsTheDocumentsPathMode) {
+  CImageDocument* doc = Open();
+  ASSERT_NE(doc, nullptr);
+  Select(TOOL_PATH_EDIT);
+  auto* field = Make(ID_BAR_PATH_EDIT_VALUE, new CPathEditValueField);
+  ToolState* state = GetToolState();
+  state->pathRefitTolerance = 0;
+  field->Refresh();
+  EXPECT_EQ(state->pathRefitTolerance, 4);
+  EXPECT_EQ(Shows(field, 1), 4);
+  doc->record->pathDisplayMode = 350;
+  TailRecorder recorder;
+  recorder.hooks.refreshCurrentTool = [] {
+    ++g_refreshes;
+    GetActiveDocument()->record->pathDisplayMode = 351;
+  };
+  ShellSetHooks(&recorder.hooks);
+  Type(field, 1, "7");
+  EXPECT_EQ(state->pathRefitTolerance, 7);
+  EXPECT_EQ(g_refreshes, 1);
+  EXPECT_EQ(doc->record->pathDisplayMode, 350);
 }
 
 // The crop rectangle in a 100 x 80 image, shown in pixels.
@@ -663,7 +816,12 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
       {TOOL_PAINT_FAMILY,
        {ID_BAR_VARIANT_PICKER, ID_BAR_LIBRARY_PICKER, ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE,
         ID_BAR_TRANSPARENCY_SOFTNESS, ID_BAR_ANGLE_ROUNDNESS, ID_BAR_BRUSH_AMOUNT,
-        ID_BAR_TOOL_LIBRARY, CMD_NIB_SHAPE_FIRST, CMD_ANTI_ALIAS}},
+        ID_BAR_SCATTER_FADE, ID_BAR_BRISTLES_SPACING, ID_BAR_TOOL_LIBRARY, CMD_NIB_SHAPE_FIRST,
+        CMD_ANTI_ALIAS}},
+      {TOOL_IMAGE_STAMP,
+       {ID_BAR_TOOL_MERGE_MODE, ID_BAR_NIB_SIZE_FIELD, ID_BAR_PAINT_TRANSPARENCY,
+        ID_BAR_SCATTER_FADE, ID_BAR_BRISTLES_SPACING, ID_BAR_STAMP_CELLS, ID_BAR_STAMP_ORDER,
+        CMD_ANTI_ALIAS, CMD_NIB_LIST_BROWSE, CMD_NIB_LIST_RESET, CMD_NIB_LIST_FROM_OBJECTS}},
       {TOOL_FILL,
        {ID_BAR_TOOL_MERGE_MODE, ID_BAR_PAINT_TRANSPARENCY, ID_BAR_TOLERANCE, ID_BAR_TOLERANCE_3,
         ID_BAR_TOLERANCE_4, CMD_ANTI_ALIAS, CMD_TOLERANCE_ONE, CMD_TOLERANCE_EACH}},
@@ -672,7 +830,8 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
         CMD_ANTI_ALIAS, CMD_SHAPE_AS_OBJECT}},
       {TOOL_CROP, {ID_BAR_CROP_POSITION, ID_BAR_CROP_SIZE}},
       {TOOL_OBJECT_PICK,
-       {ID_BAR_OBJECT_MERGE_MODE, ID_BAR_TRANSFORM_VALUES, ID_BAR_OBJECT_OPACITY}},
+       {ID_BAR_OBJECT_MERGE_MODE, ID_BAR_TRANSFORM_VALUES, ID_BAR_ROTATE_ANGLE,
+        ID_BAR_OBJECT_OPACITY}},
       {TOOL_RECT_MASK,
        {ID_BAR_MASK_MODE, ID_BAR_MASK_WIDTH, ID_BAR_MASK_HEIGHT, ID_BAR_MASK_FEATHER}},
       {TOOL_ELLIPSE_MASK,
@@ -681,19 +840,20 @@ TEST_F(ToolFields, ThePropertyBarShowsTheCurrentToolsSet) {
       {TOOL_POLYGON_MASK, {ID_BAR_MASK_FEATHER, CMD_ANTI_ALIAS}},
       {TOOL_TEXT,
        {ID_BAR_FONT_FACE, ID_BAR_FONT_SIZE, CMD_TEXT_BOLD, CMD_TEXT_ITALIC, CMD_TEXT_UNDERLINE,
-        CMD_TEXT_ALIGN_FIRST, CMD_TEXT_ALIGN_FIRST + 1, CMD_TEXT_ALIGN_LAST}},
+        CMD_TEXT_ALIGN_FIRST, CMD_TEXT_ALIGN_FIRST + 1, CMD_TEXT_ALIGN_LAST, ID_BAR_TEXT_SPACING}},
       {TOOL_INTERACTIVE_FILL,
        {ID_BAR_GRADIENT_TYPE, ID_BAR_GRADED_FILL_MODE, ID_BAR_TOOL_MERGE_MODE,
         ID_BAR_PAINT_TRANSPARENCY, CMD_ANTI_ALIAS}},
-      {TOOL_ZOOM, {ID_BAR_ZOOM}},
+      {TOOL_ZOOM, {ID_BAR_ZOOM, ID_BAR_FRAME}},
       {TOOL_EYEDROPPER, {35063, 35064, 35065, 35066}},
-      {TOOL_PATH_EDIT, {ID_BAR_PATH_NAMES}},
+      {TOOL_PATH_EDIT, {ID_BAR_PATH_NAMES, ID_BAR_PATH_EDIT_VALUE}},
       {TOOL_PATH_STAMP,
-       {ID_BAR_PATH_FILES, ID_BAR_JITTER_HUE, ID_BAR_JITTER_SATURATION, ID_BAR_JITTER_LIGHTNESS,
+       {ID_BAR_PATH_FILES, ID_BAR_STAMP_SCALE, ID_BAR_STAMP_ANGLE, ID_BAR_STAMP_COPIES,
+        ID_BAR_JITTER_HUE, ID_BAR_JITTER_SATURATION, ID_BAR_JITTER_LIGHTNESS,
         CMD_PATH_STROKE_FLAG2_USE, CMD_PATH_STROKE_FLAG1_ON, CMD_PATH_STROKE_PATHS_USE,
         CMD_PATH_STROKE_FLAG3, CMD_PATH_STROKE_RUN, CMD_PATH_STROKE_SAVE_LAST,
         CMD_PATH_STROKE_ADD, CMD_PATH_STROKE_DELETE}},
-      {TOOL_HAND, {}},
+      {TOOL_HAND, {ID_BAR_FRAME}},
   };
   for (const auto& c : cases) {
     Select(c.tool);

@@ -1,11 +1,15 @@
 // The property bar's sliders: the nib size's logarithmic scale and its box, the tool-value
 // sliders only for their tools, and the opacity slider: one history entry a move, nothing
 // without a document or a selection.
+#include "document/commands/frame_commands.h"
 #include "document/docclass/image_document.h"
+#include "document/frame_seq.h"
+#include "document/frame_seq_record.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "raster/image.h"
 #include "tests/ui/shell/app/doc_window_fixture.h"
+#include "tests/ui/shell/app/tool_road.h"
 #include "tools/settings/prop_bar_state.h"
 #include "tools/settings/tool_sliders.h"
 #include "tools/settings/toolbox.h"
@@ -30,6 +34,12 @@ TEST(NibSizeScale, SizesAndPositionsOnTheLogarithmicScale) {
   EXPECT_EQ(NibSizeToPosition(7, 1), 7) << "no scale for a range of one";
 }
 
+TEST(FrameTicks, ATickAFrameUpTo20FramesThenAboutTen) {
+  EXPECT_EQ(FrameTickFrequency(1, 20), 1);
+  EXPECT_EQ(FrameTickFrequency(1, 21), 2);
+  EXPECT_EQ(FrameTickFrequency(5, 104), 11);
+}
+
 class ToolSliders : public DocWindowTest {
  protected:
   CAppToolbar* Bar() { return FindBarById(BAR_PROPERTY, PropBarUpdateTarget()); }
@@ -42,6 +52,13 @@ class ToolSliders : public DocWindowTest {
   void Select(int toolId) {
     g_app->m_pMainWnd->SendMessage(WM_COMMAND, MAKEWPARAM(toolId, 1), 0);
     Pump();
+  }
+  // A sequence of `count` frames in a window.
+  CImageDocument* OpenFrames(int count) {
+    FrameSeq* seq = FrameSeqCreate(count, IMG_RGB24, nullptr, 16, 12, 1);
+    if (seq == nullptr || OpenDocWindow(DocFromFrameSeq(seq, 1)) != 1) return nullptr;
+    Pump();
+    return GetActiveDocument();
   }
   static std::string BoxText(CBarSlider* slider) {
     CString text;
@@ -88,7 +105,7 @@ TEST_F(ToolSliders, TheNibSliderShowsAndTakesSizes) {
 
 TEST_F(ToolSliders, AToolValueSliderActsOnlyForItsTool) {
   Select(34533);
-  auto* slider = Make(ID_BAR_TRANSPARENCY_START, new CTool34530Slider(false));
+  auto* slider = Make(ID_BAR_TRANSPARENCY_START, new CTool34530Slider1);
   g_toolState.transparencyStart = 40;
   slider->SendMessage(TBM_SETPOS, TRUE, 70);
   slider->OnPageUp();
@@ -137,6 +154,74 @@ TEST_F(ToolSliders, TheOpacitySliderSetsTheSelectedObjectsOpacityAsOneHistoryEnt
   slider->OnPageUp();
   EXPECT_EQ(node->opacity, 60);
   EXPECT_EQ(doc->undoList.GetCount(), entries + 1);
+  slider->Delete();
+}
+
+TEST_F(ToolSliders, TheFrameSliderSpansTheFramesOfTheActiveDocument) {
+  auto* slider = Make(ID_BAR_FRAME, new CFrameSlider);
+  slider->SendMessage(TBM_SETPOS, TRUE, 7);
+  slider->Refresh();
+  EXPECT_EQ(slider->GetRangeMin(), 0) << "no document";
+  EXPECT_EQ(slider->GetRangeMax(), 1);
+  EXPECT_EQ(slider->GetPos(), 0);
+  slider->OnPageUp();  // nothing to go to
+  CImageDocument* doc = OpenFrames(20);
+  ASSERT_NE(doc, nullptr);
+  FrameSeq* seq = doc->record->frames;
+  slider->Refresh();
+  EXPECT_EQ(slider->GetRangeMin(), 1);
+  EXPECT_EQ(slider->GetRangeMax(), 20);
+  EXPECT_EQ(slider->GetPos(), 1);
+  EXPECT_EQ(BoxText(slider), "1") << "the position the new range gave";
+  FrameSeqGoTo(seq, 4);
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), 4);
+  EXPECT_EQ(BoxText(slider), "4");
+  // While the frames play the slider stays.
+  seq->playing = 1;
+  FrameSeqGoTo(seq, 6);
+  slider->Refresh();
+  EXPECT_EQ(slider->GetPos(), 4);
+  seq->playing = 0;
+  slider->Delete();
+}
+
+// Dragged from frame 3 to 7: frames 4 to 7 show on the way without history, and the release
+// leaves one go-to from frame 3, which undo takes back.
+TEST_F(ToolSliders, ADraggedFrameSliderLeavesOneGoToFromWhereTheDragBegan) {
+  CImageDocument* doc = OpenFrames(8);
+  ASSERT_NE(doc, nullptr);
+  FrameSeq* seq = doc->record->frames;
+  FrameSeqGoTo(seq, 3);
+  auto* slider = Make(ID_BAR_FRAME, new CFrameSlider);
+  slider->Refresh();
+  const INT_PTR entries = doc->undoList.GetCount();
+  const INT_PTR recorded = doc->history->GetCount();
+  slider->Pressed();
+  for (int frame = 4; frame <= 7; ++frame) {
+    slider->SendMessage(TBM_SETPOS, TRUE, frame);
+    slider->OnThumbTrack(frame);
+    EXPECT_EQ(FrameSeqCurrentNumber(seq), frame);
+    EXPECT_EQ(doc->undoList.GetCount(), entries) << frame;
+  }
+  slider->Released();
+  EXPECT_EQ(slider->tracked, 0);
+  slider->OnThumbPosition(7);
+  EXPECT_EQ(FrameSeqCurrentNumber(seq), 7);
+  EXPECT_EQ(doc->undoList.GetCount(), entries + 1);
+  ASSERT_EQ(doc->history->GetCount(), recorded + 1) << "the frames on the way are not recorded";
+  EXPECT_EQ(RecordedCall(doc->history->GetList().GetTail()),
+            (std::vector<int32_t>{AUTO_ID_FRAME_GOTO, 7}));
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(FrameSeqCurrentNumber(seq), 3);
+  ASSERT_EQ(doc->Redo(), 1);
+  EXPECT_EQ(FrameSeqCurrentNumber(seq), 7);
+  // A keyboard step goes to the next frame at once, as one history entry.
+  slider->SendMessage(TBM_SETPOS, TRUE, 8);
+  slider->OnLineDown();
+  EXPECT_EQ(FrameSeqCurrentNumber(seq), 8);
+  ASSERT_EQ(doc->Undo(), 1);
+  EXPECT_EQ(FrameSeqCurrentNumber(seq), 7);
   slider->Delete();
 }
 
