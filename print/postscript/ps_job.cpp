@@ -85,8 +85,14 @@ void WriteHeaderComments(PrintJob* job) {
   Line(job, 13061);
 }
 
+const char* Bool(bool on) { return on ? "true" : "false"; }
+
 void WriteProlog(PrintJob* job) {
   if (FileMode(job)) Line(job, 13062);
+  // The variants the job's PostScript options choose.
+  PsPrintf(job, PS_FMT_LEVEL, job->outputFlags & OUT_PS_OPTION_28 ? 2 : 1);
+  PsPrintf(job, PS_FMT_PROLOG_OPTIONS, Bool(job->colorFlags & (1u << 18)), Bool(job->colorFlags & (1u << 19)));
+  PsPrintf(job, PS_FMT_PACKED_IMAGES, Bool(job->colorFlags & COLOR_EXT_49));
   PsPrintf(job, "%s %s\n", ResLoadString(13077), ResLoadString(13080));
   // The procedure sets, each from the shared folder; a missing one cancels the job.
   if (!PsCopySharedFile(job, PS_STR_PROLOG)) return;
@@ -121,7 +127,7 @@ void WriteJobParams(PrintJob* job) {
   PsPrintf(job, PS_FMT_SCREEN_SCALE,
            PS_SCREEN_CONSTANT / std::sin(job->screenAngle / 1000000.0 * M_PI / 180.0));
   if (job->screenFrequency) PsPrintf(job, PS_FMT_USER_SCREEN, int(job->screenFrequency));
-  PsPrintf(job, PS_FMT_JOB_PARAMS, job->targetValue / 100.0, job->jobParameter);
+  PsPrintf(job, PS_FMT_JOB_PARAMS, job->jobParameter / 100.0, job->targetValue);
   if ((Separations(job) && job->copies > 1) || (job->outputFlags & OUT_TILING))
     PsPrintf(job, PS_FMT_COPIES, job->copies);
 }

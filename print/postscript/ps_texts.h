@@ -131,6 +131,11 @@ inline constexpr char PS_FMT_ROTATE_LANDSCAPE[] = "%.4f 0 translate 90 rotate\n"
 inline constexpr char PS_FMT_ROTATE_PORTRAIT[] = "0 %.4f translate -90 rotate\n";
 inline constexpr char PS_FMT_SCREEN_SCALE[] = "%.6f Lsa\n";
 inline constexpr char PS_FMT_USER_SCREEN[] = "%d 45 Lsf\n";
+// The prolog's variants, read by the procedure sets: the language level the job may use, the
+// full range of grey levels and the error handler, and compressed image data.
+inline constexpr char PS_FMT_LEVEL[] = "/Llevel %d def\n";
+inline constexpr char PS_FMT_PROLOG_OPTIONS[] = "/Lgreys %s def /Lerrors %s def\n";
+inline constexpr char PS_FMT_PACKED_IMAGES[] = "/Lpacked %s def\n";
 inline constexpr char PS_FMT_JOB_PARAMS[] = "%.4f Lj1\n%d Lj2\n";
 inline constexpr char PS_PAGE_SAVE[] = "/Lpg save def\n";
 inline constexpr char PS_FMT_PLATE[] = "(%s) %d Lpn\n";

@@ -28,6 +28,7 @@
 #include "print/print_job.h"
 #include "print/style_notes.h"
 #include "print/ui/dialog_items.h"
+#include "print/ui/postscript_options_dlg.h"
 #include "print/ui/print_options_dialog.h"
 #include "ui/controls/value_field_api.h"
 
@@ -176,7 +177,9 @@ BOOL OnInit(HWND page, PrintJob* job) {
     SendMessageA(names, CB_ADDSTRING, 0, LPARAM(ResLoadString(OptionSettingAt(i)->name)));
   SendMessageA(names, CB_SETCURSEL, 0, 0);
   ShowSetting(page, job);
-  if (!(job->deviceFlags & DEV_POSTSCRIPT)) EnableItem(page, OPT_ID_FREQUENCY, false);
+  const bool postscript = job->deviceFlags & DEV_POSTSCRIPT;
+  if (!postscript) EnableItem(page, OPT_ID_FREQUENCY, false);
+  EnableItem(page, OPT_ID_POSTSCRIPT, postscript);
   EnableItem(page, OPT_ID_MARKS, g_marksRunner != nullptr);
   LoadDisplayOptions(page, job);
   LoadScreenFrequencyText(page, job);
@@ -219,7 +222,7 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
   const UINT code = HIWORD(wParam);
   // A button's focus and double-click notices change nothing.
   const int setting = StyleSettingOf(id);
-  const bool button = setting >= 0 || id == OPT_ID_JOB_SUMMARY || id == OPT_ID_MARKS;
+  const bool button = setting >= 0 || id == OPT_ID_JOB_SUMMARY || id == OPT_ID_MARKS || id == OPT_ID_POSTSCRIPT;
   if (button && code != BN_CLICKED) return TRUE;
   if (setting >= 0) PrnNoteSettingChanged(job, page, setting);
   switch (id) {
@@ -239,6 +242,7 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
     case OPT_ID_MARKS:
       if (g_marksRunner) g_marksRunner(GetParent(page), job);
       return TRUE;
+    case OPT_ID_POSTSCRIPT: PrnPsOptionsDialogRun(GetParent(page), job); return TRUE;
     case OPT_ID_FREQUENCY: OnFrequency(page, job, code); return TRUE;
     case OPT_ID_SETTING:
       if (code == CBN_SELCHANGE) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -112,6 +113,43 @@ TEST(PsFraming, APrinterJobPutsTheColourCommentsInTheTrailerAndCopiesOnce) {
   EXPECT_NE(text.find("%%PlateColor: Black"), std::string::npos);
   EXPECT_NE(text.find("(Black) 3 Lpn"), std::string::npos);
   EXPECT_TRUE(GsAccepts(text));
+}
+
+// The job's PostScript options choose the prolog's variants, and its flatness goes to the job
+// set-up ahead of the fountain steps; Ghostscript takes each.
+TEST(PsFraming, OptionsChooseThePrologVariants) {
+  const struct {
+    uint32_t outputFlags, colorFlags;
+    int32_t flatness;
+    const char* texts[3];
+  } cases[] = {
+      {0, 0, 100, {"/Llevel 1 def", "/Lgreys false def /Lerrors false def", "/Lpacked false def"}},
+      {OUT_PS_OPTION_28, COLOR_EXT_49, 29,
+       {"/Llevel 2 def", "/Lgreys false def /Lerrors false def", "/Lpacked true def"}},
+      {0, 1u << 18, 10000, {"/Llevel 1 def", "/Lgreys true def /Lerrors false def", "/Lpacked false def"}},
+      {0, 1u << 19, 20, {"/Llevel 1 def", "/Lgreys false def /Lerrors true def", "/Lpacked false def"}},
+  };
+  for (const auto& c : cases) {
+    PsTestJob job;
+    Prepare(job.get(), 0);
+    job->outputFlags |= c.outputFlags;
+    job->colorFlags |= c.colorFlags;
+    job->jobParameter = c.flatness;
+    job->targetValue = 128;
+    WholeJob(job.get());
+    const std::string text = job.Text();
+    const size_t prolog = text.find("%%BeginProlog"), procedures = text.find("LimnerDict");
+    for (const char* t : c.texts) {
+      const size_t at = text.find(std::string(t) + "\n");
+      EXPECT_NE(at, std::string::npos) << t;
+      EXPECT_GT(at, prolog) << t;
+      EXPECT_LT(at, procedures) << t << ": before the procedure sets";
+    }
+    char params[64];
+    std::snprintf(params, sizeof params, "%.4f Lj1\n128 Lj2\n", c.flatness / 100.0);
+    EXPECT_NE(text.find(params), std::string::npos) << params;
+    EXPECT_TRUE(GsAccepts(text)) << c.flatness;
+  }
 }
 
 // Fonts in the trailer: each name once, supplied ones continuing the supplied resources, needed
