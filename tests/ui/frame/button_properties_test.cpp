@@ -4,8 +4,12 @@
 // the built-in image. The page's pixel editor: clicks and drags in the grid, strokes undone and
 // redone whole, the view shifted inside the canvas, and the grid laid out in whole cells.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,7 +21,10 @@
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/mapping.h"
+#include "platform/kernel/memory.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/dialog.h"
+#include "platform/user/drop_files.h"
 #include "platform/user/input.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
@@ -94,6 +101,40 @@ class ButtonProperties : public ToolbarTest {
     return glyph;
   }
 
+  // The boxes that come up next are answered in turn; their captions are noted.
+  void Answer(std::vector<int> answers) {
+    std::vector<KeyStep> steps;
+    for (int answer : answers)
+      steps.push_back([this, answer](HWND box) {
+        char caption[128] = {};
+        GetWindowTextA(box, caption, sizeof caption);
+        captions_.push_back(caption);
+        SendMessageA(box, WM_COMMAND, WPARAM(answer), 0);
+      });
+    Steps(steps);
+  }
+  // A bitmap of the screen's kind, `w` x `h`, red with a blue bottom-right pixel.
+  static HBITMAP RedBitmap(int w, int h) {
+    const HDC screen = GetDC(0);
+    const HDC mem = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+    const HGDIOBJ old = SelectObject(mem, bitmap);
+    const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+    const RECT all = {0, 0, w, h}, corner = {w - 1, h - 1, w, h};
+    FillRect(mem, &all, red);
+    FillRect(mem, &corner, blue);
+    DeleteObject(red);
+    DeleteObject(blue);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(0, screen);
+    return bitmap;
+  }
+  static int CanvasPixel(const Page& page, int x, int y) {
+    return GlyphGetPixel4(y * 48 + x, page.m_canvas.data());
+  }
+
+  std::vector<std::string> captions_;
   CAppToolbar* bar_ = nullptr;
   CTextButtonItem* button_ = nullptr;
 };
@@ -311,6 +352,156 @@ TEST_F(ButtonProperties, TheGridIsASquareOfWholeCellsBesideItsScrollBars) {
     EXPECT_EQ(v.left, canvas.right);
     EXPECT_EQ(v.bottom, canvas.bottom);
   }, IDCANCEL);
+}
+
+TEST_F(ButtonProperties, CopyPutsABottomUpBitmapOnTheClipboard) {
+  Run([&](Page& page) {
+    page.OnColorChosen(0, 3);
+    Mouse(page, WM_LBUTTONDOWN, 0, 0);
+    Mouse(page, WM_LBUTTONUP, 0, 0, 0);
+    page.OnCopy();
+    ASSERT_TRUE(OpenClipboard(page.m_hWnd));
+    const HANDLE block = GetClipboardData(CF_DIB);
+    ASSERT_NE(block, HANDLE(0));
+    const auto* dib = static_cast<const uint8_t*>(GlobalLock(block));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, dib, sizeof header);
+    EXPECT_EQ(header.biHeight, 16);
+    EXPECT_EQ(header.biBitCount, 4);
+    EXPECT_EQ(std::memcmp(dib + 104, page.m_image.data() + 15 * 8, 8), 0) << "the bottom row first";
+    EXPECT_EQ(dib[104 + 15 * 8] >> 4, 3) << "the top row last";
+    GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_LT(page.m_header.header.biHeight, 0) << "the page's own header stays top-down";
+  }, IDCANCEL);
+}
+
+TEST_F(ButtonProperties, PastedBitmapsAreShrunkKeptOrCropped) {
+  const auto put = [](HWND owner, HBITMAP bitmap) {
+    ASSERT_TRUE(OpenClipboard(owner));
+    EmptyClipboard();
+    if (bitmap) SetClipboardData(CF_BITMAP, bitmap);
+    CloseClipboard();
+  };
+  Run([&](Page& page) {
+    // Nothing on the clipboard.
+    put(page.m_hWnd, 0);
+    Answer({IDOK});
+    page.OnPaste();
+    EXPECT_EQ(captions_, (std::vector<std::string>{"Paste"}));
+    EXPECT_EQ(page.m_modified, 0);
+
+    // 40 x 20, kept whole: the canvas holds it from its corner, the view at (0, 0).
+    put(page.m_hWnd, RedBitmap(40, 20));
+    Answer({IDNO});
+    page.OnPaste();
+    EXPECT_EQ(page.m_viewX, 0);
+    EXPECT_EQ(page.m_viewY, 0);
+    EXPECT_EQ(Pixel(page, 0, 0), 3);
+    EXPECT_EQ(CanvasPixel(page, 39, 19), 1);
+    EXPECT_EQ(CanvasPixel(page, 38, 19), 3);
+    EXPECT_NE(CanvasPixel(page, 40, 19), 3);
+    EXPECT_EQ(page.m_modified, 1);
+
+    // Shrunk: the whole image red, the view centred; the edits before are asked about.
+    captions_.clear();
+    Answer({IDYES, IDYES});
+    page.OnPaste();
+    EXPECT_EQ(captions_, (std::vector<std::string>{"Paste", "Picture Size"}));
+    EXPECT_EQ(page.m_viewX, 16);
+    EXPECT_EQ(Pixel(page, 0, 0), 3);
+    EXPECT_EQ(Pixel(page, 15, 0), 3);
+
+    // 100 x 100 cropped: its top-left 48 x 48 pixels, without its blue corner.
+    put(page.m_hWnd, RedBitmap(100, 100));
+    Answer({IDYES, IDNO});
+    page.OnPaste();
+    EXPECT_EQ(page.m_viewX, 0);
+    EXPECT_EQ(CanvasPixel(page, 47, 47), 3);
+
+    // Cancel in the size question changes nothing; No to the first question neither.
+    const std::vector<uint8_t> before = page.m_canvas;
+    put(page.m_hWnd, RedBitmap(30, 30));
+    Answer({IDYES, IDCANCEL});
+    page.OnPaste();
+    Answer({IDNO});
+    page.OnPaste();
+    EXPECT_EQ(page.m_canvas, before);
+  }, IDCANCEL);
+}
+
+// A 24-bit bitmap file of `side` x `side` red pixels.
+std::vector<uint8_t> RedBitmapFile(int side) {
+  const uint32_t rowBytes = (uint32_t(side) * 3 + 3) & ~3u;
+  const uint32_t size = 54 + rowBytes * uint32_t(side);
+  std::vector<uint8_t> file(size, 0);
+  const auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+  };
+  file[0] = 'B', file[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(side));
+  put32(22, uint32_t(side));
+  file[26] = 1, file[28] = 24;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) file[54 + y * rowBytes + x * 3 + 2] = 0xFF;
+  return file;
+}
+
+TEST_F(ButtonProperties, DroppedBitmapFilesAreCheckedBeforeTheyAreRead) {
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  const std::filesystem::path path = std::filesystem::path(tmp ? tmp : "/tmp") /
+                                     ("dropped-" + std::to_string(getpid()) + ".bmp");
+  const auto write = [&](const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                std::streamsize(bytes.size()));
+  };
+  const auto set32 = [](std::vector<uint8_t> file, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(v >> (8 * i));
+    return file;
+  };
+  const std::vector<uint8_t> good = RedBitmapFile(16);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+  };
+  std::vector<uint8_t> truncated(good.begin(), good.begin() + 10);
+  std::vector<uint8_t> notBm = good;
+  notBm[0] = 'X';
+  const Case refused[] = {
+      {"size field one byte over", set32(good, 2, uint32_t(good.size() + 1))},
+      {"too short for its header", truncated},
+      {"not the bitmap type", notBm},
+      {"rows beyond the file", set32(good, 22, 400)},
+      {"data offset beyond the file", set32(good, 10, uint32_t(good.size()))},
+      {"header size beyond the file", set32(good, 14, 0x10000)},
+      {"unknown depth", set32(good, 28, 7)},
+  };
+  Run([&](Page& page) {
+    const HWND canvas = GetDlgItem(page.m_hWnd, Page::ID_CELLS);
+    const auto drop = [&] {
+      SendMessageA(canvas, WM_DROPFILES, WPARAM(DropFilesMake({path.string()}, {1, 1})), 0);
+    };
+    const std::vector<uint8_t> before = page.m_image;
+    for (const Case& c : refused) {
+      write(c.file);
+      captions_.clear();
+      Answer({IDOK});
+      drop();
+      EXPECT_EQ(captions_, (std::vector<std::string>{"Open Picture"})) << c.what;
+      EXPECT_EQ(page.m_image, before) << c.what;
+    }
+    write(good);
+    captions_.clear();
+    drop();
+    EXPECT_TRUE(captions_.empty());
+    EXPECT_EQ(Pixel(page, 0, 0), 3);
+    EXPECT_EQ(Pixel(page, 15, 15), 3);
+    EXPECT_EQ(page.m_modified, 1);
+  }, IDCANCEL);
+  std::filesystem::remove(path);
 }
 
 }  // namespace

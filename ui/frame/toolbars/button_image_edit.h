@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/base/dib.h"
 #include "platform/gdi/gdi_types.h"
 
 inline constexpr int BUTTON_IMAGE_SIDE = 16, BUTTON_IMAGE_PIXELS = 256;
@@ -29,6 +30,12 @@ void GlyphPaletteMake(CGlyphPalette* palette, const RGBQUAD* entries);
 COLORREF GlyphPaletteColor(const CGlyphPalette& palette, int index);
 // The first entry equal to `color`, 0 when none is.
 int GlyphPaletteFindColor(const CGlyphPalette& palette, COLORREF color);
+
+// A bitmap file of `bytes` bytes: the file header's type and size, an information header we
+// take, and its rows inside the file. Gives the layout and the offset of the rows; false for
+// anything else.
+bool ButtonBitmapFileCheck(const uint8_t* file, size_t bytes, DibLayout* layout,
+                           uint32_t* dataOffset);
 
 struct ButtonUndoStep {
   int32_t action;  // a cell 0..255, or BUTTON_STEP_VIEW_Y / _X

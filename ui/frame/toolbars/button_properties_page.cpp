@@ -1,18 +1,26 @@
 #include "ui/frame/toolbars/button_properties_page.h"
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "foundation/app_handles.h"
 #include "foundation/res_string.h"
+#include "framework/core/exceptions.h"
 #include "framework/wnd/data_exchange.h"
+#include "platform/gdi/dib.h"
+#include "platform/gdi/palette.h"
+#include "platform/kernel/memory.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/mapping.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/dialog.h"
+#include "platform/user/drop_files.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/menu.h"
@@ -68,6 +76,15 @@ LRESULT CButtonImageCanvas::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
       SetViewportOrgEx(dc, -m_page->m_gridRect.left, -m_page->m_gridRect.top, nullptr);
       m_page->DrawGrid(dc);
       EndPaint(m_hWnd, &ps);
+      return 0;
+    }
+    case WM_DROPFILES: {
+      const HDROP drop = HDROP(wParam);
+      const UINT length = DragQueryFileA(drop, 0, nullptr, 0);
+      std::string path(length, '\0');
+      if (length > 0) DragQueryFileA(drop, 0, path.data(), length + 1);
+      DragFinish(drop);
+      if (length > 0) m_page->LoadBitmapFile(path.c_str());
       return 0;
     }
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_MOUSEMOVE: {
@@ -223,12 +240,12 @@ void CButtonPropertiesPage::InvalidateImage() {
   if (m_hWnd) ::InvalidateRect(m_hWnd, &m_previewRect, FALSE);
 }
 
-bool CButtonPropertiesPage::Ask(UINT id, UINT buttons) {
+int CButtonPropertiesPage::Tell(UINT id, UINT buttons) {
   const std::string message = ResLoadString(id);
   const size_t split = message.find('\n');
   const std::string caption = split == std::string::npos ? "" : message.substr(0, split);
   const std::string text = split == std::string::npos ? "" : message.substr(split + 1);
-  return MessageBoxA(m_hWnd, text.c_str(), caption.c_str(), buttons) != IDNO;
+  return MessageBoxA(m_hWnd, text.c_str(), caption.c_str(), buttons);
 }
 
 void CButtonPropertiesPage::PaintCell(POINT point, bool strokeStart) {
@@ -360,7 +377,7 @@ void CButtonPropertiesPage::OnSysColorChange() {
 }
 
 void CButtonPropertiesPage::OnClear() {
-  if (m_modified && !Ask(STR_CLEAR, MB_YESNO | MB_ICONQUESTION)) return;
+  if (m_modified && Tell(STR_CLEAR, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
   ClearBuffer(m_image.data(), BUTTON_IMAGE_PIXELS);
   ClearBuffer(m_canvas.data(), BUTTON_CANVAS_SIDE * BUTTON_CANVAS_SIDE);
   m_history.RemoveAll();
@@ -372,7 +389,7 @@ void CButtonPropertiesPage::OnClear() {
 }
 
 void CButtonPropertiesPage::OnResetButton() {
-  if (!Ask(STR_RESET, MB_YESNO | MB_ICONQUESTION)) return;
+  if (Tell(STR_RESET, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
   m_text = m_defaultText;
   if (m_hWnd) {
     m_ready = false;
@@ -389,6 +406,142 @@ void CButtonPropertiesPage::OnResetButton() {
   m_reset = 1;
   InvalidateImage();
   UpdateScrollBars();
+}
+
+void CButtonPropertiesPage::OnCopy() {
+  const SIZE_T bytes = sizeof m_header + SIZE_T(m_size);
+  const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, bytes);
+  if (block == 0) FwThrowMemoryException();
+  if (!OpenClipboard(m_hWnd)) {
+    Tell(STR_NO_CLIPBOARD, MB_OK | MB_ICONEXCLAMATION);
+    GlobalFree(block);
+    return;
+  }
+  if (!EmptyClipboard()) {
+    Tell(STR_NO_CLIPBOARD, MB_OK | MB_ICONEXCLAMATION);
+    CloseClipboard();
+    GlobalFree(block);
+    return;
+  }
+  // A bottom-up bitmap: the header with a positive height, then the rows from the bottom.
+  auto* out = static_cast<uint8_t*>(GlobalLock(block));
+  ButtonGlyphHeader header = m_header;
+  header.header.biHeight = BUTTON_IMAGE_SIDE;
+  std::memcpy(out, &header, sizeof header);
+  const int rowBytes = m_size / BUTTON_IMAGE_SIDE;
+  for (int r = 0; r < BUTTON_IMAGE_SIDE; ++r)
+    std::memcpy(out + sizeof header + r * rowBytes,
+                m_image.data() + (BUTTON_IMAGE_SIDE - 1 - r) * rowBytes, size_t(rowBytes));
+  GlobalUnlock(block);
+  SetClipboardData(CF_DIB, block);
+  CloseClipboard();
+}
+
+void CButtonPropertiesPage::OnPaste() {
+  if (m_modified && Tell(STR_PASTE, MB_YESNO | MB_ICONQUESTION) == IDNO) return;
+  if (!OpenClipboard(m_hWnd)) return;
+  const HBITMAP bitmap = HBITMAP(GetClipboardData(CF_BITMAP));
+  if (bitmap) ImportBitmap(bitmap);
+  CloseClipboard();
+  if (bitmap == 0) Tell(STR_NO_BITMAP, MB_OK | MB_ICONINFORMATION);
+}
+
+void CButtonPropertiesPage::ImportBitmap(HBITMAP bitmap) {
+  BITMAP info = {};
+  if (!GetObjectA(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0) return;
+  const int w = info.bmWidth, h = info.bmHeight;
+  enum { PLAIN, SHRINK, CROP, KEEP } mode = PLAIN;
+  if (w > BUTTON_CANVAS_SIDE || h > BUTTON_CANVAS_SIDE) {
+    const int answer = Tell(STR_SHRINK_LARGE, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return;
+    mode = answer == IDYES ? SHRINK : CROP;
+  } else if (w > BUTTON_IMAGE_SIDE || h > BUTTON_IMAGE_SIDE) {
+    const int answer = Tell(STR_SHRINK, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return;
+    mode = answer == IDYES ? SHRINK : KEEP;
+  }
+
+  // The pixels wanted, as colours, from the top row down.
+  const int cw = mode == SHRINK ? BUTTON_IMAGE_SIDE : (w < BUTTON_CANVAS_SIDE ? w : BUTTON_CANVAS_SIDE);
+  const int ch = mode == SHRINK ? BUTTON_IMAGE_SIDE : (h < BUTTON_CANVAS_SIDE ? h : BUTTON_CANVAS_SIDE);
+  const HDC screen = ::GetDC(0);
+  const HDC from = CreateCompatibleDC(screen), to = CreateCompatibleDC(screen);
+  const HBITMAP copy = CreateCompatibleBitmap(screen, cw, ch);
+  const HGDIOBJ oldFrom = SelectObject(from, bitmap), oldTo = SelectObject(to, copy);
+  SetStretchBltMode(to, COLORONCOLOR);
+  if (mode == SHRINK) StretchBlt(to, 0, 0, cw, ch, from, 0, 0, w, h, SRCCOPY);
+  else BitBlt(to, 0, 0, cw, ch, from, 0, 0, SRCCOPY);
+  SelectObject(from, oldFrom);
+  SelectObject(to, oldTo);
+  std::vector<uint32_t> colors(size_t(cw) * size_t(ch), 0);
+  BITMAPINFO read = {};
+  read.bmiHeader = {sizeof(BITMAPINFOHEADER), cw, -ch, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  GetDIBits(to, copy, 0, UINT(ch), colors.data(), &read, DIB_RGB_COLORS);
+  DeleteObject(copy);
+  DeleteDC(from);
+  DeleteDC(to);
+  ::ReleaseDC(0, screen);
+
+  struct {
+    WORD version, count;
+    PALETTEENTRY entries[16];
+  } logical = {0x300, 16, {}};
+  for (int i = 0; i < 16; ++i)
+    logical.entries[i] = {m_header.colors[i].rgbRed, m_header.colors[i].rgbGreen,
+                          m_header.colors[i].rgbBlue, 0};
+  const HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical));
+  ClearBuffer(m_image.data(), BUTTON_IMAGE_PIXELS);
+  ClearBuffer(m_canvas.data(), BUTTON_CANVAS_SIDE * BUTTON_CANVAS_SIDE);
+  const bool intoCanvas = mode == KEEP || mode == CROP;
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
+      const uint32_t c = colors[size_t(y) * size_t(cw) + size_t(x)];
+      const int index = int(GetNearestPaletteIndex(palette, RGB(c >> 16, c >> 8, c)));
+      if (intoCanvas) GlyphSetPixel4(y * BUTTON_CANVAS_SIDE + x, index, m_canvas.data());
+      else GlyphSetPixel4(y * BUTTON_IMAGE_SIDE + x, index, m_image.data());
+    }
+  DeleteObject(palette);
+  if (intoCanvas) {
+    m_viewX = m_viewY = 0;
+    ButtonCanvasRead(m_canvas.data(), m_image.data(), m_viewX, m_viewY);
+  } else {
+    m_viewX = m_viewY = BUTTON_VIEW_START;
+    ButtonCanvasWrite(m_canvas.data(), m_image.data(), m_viewX, m_viewY);
+  }
+  UpdateScrollBars();
+  m_history.RemoveAll();
+  m_modified = 1;
+  m_canvasStale = 1;
+  InvalidateImage();
+}
+
+bool CButtonPropertiesPage::LoadBitmapFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
+  DibLayout layout;
+  uint32_t offset = 0;
+  HBITMAP bitmap = 0;
+  {
+    if (ButtonBitmapFileCheck(file.data(), file.size(), &layout, &offset)) {
+      const auto* info = reinterpret_cast<const BITMAPINFO*>(file.data() + 14);
+      const HDC screen = ::GetDC(0);
+      // The header may lie unaligned in the file: a copy of it with its colour table.
+      std::vector<uint32_t> header((layout.headerBytes + layout.colorBytes + 3) / 4);
+      std::memcpy(header.data(), info, layout.headerBytes + layout.colorBytes);
+      const auto* aligned = reinterpret_cast<const BITMAPINFO*>(header.data());
+      bitmap = CreateDIBitmap(screen, &aligned->bmiHeader, CBM_INIT, file.data() + offset,
+                              aligned, DIB_RGB_COLORS);
+      ::ReleaseDC(0, screen);
+    }
+  }
+  if (bitmap == 0) {
+    Tell(STR_BAD_FILE, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  ImportBitmap(bitmap);
+  DeleteObject(bitmap);
+  return true;
 }
 
 void CButtonPropertiesPage::DrawGrid(HDC dc) {
@@ -502,6 +655,8 @@ LRESULT CButtonPropertiesPage::WindowProc(UINT message, WPARAM wParam, LPARAM lP
       if (id == ID_REDO && code == 0) return OnRedo(), 0;
       if (code == BN_CLICKED && id == ID_CLEAR) return OnClear(), 0;
       if (code == BN_CLICKED && id == ID_RESET) return OnResetButton(), 0;
+      if (code == BN_CLICKED && id == ID_COPY) return OnCopy(), 0;
+      if (code == BN_CLICKED && id == ID_PASTE) return OnPaste(), 0;
       if (code == BN_CLICKED && id == ID_TEXT_OPTION) {
         SetTextOption(true);
         return 0;

@@ -44,8 +44,14 @@ class CButtonPropertiesPage : public CHelpPage {
   static constexpr int ID_GRID0 = 1053, ID_GRID1 = 1054, ID_HSCROLL = 1055, ID_VSCROLL = 1056,
                        ID_CELLS = 1058, ID_TEXT_OPTION = 1059, ID_TEXT = 1060,
                        ID_IMAGE_OPTION = 1061, ID_PREVIEW = 1062, ID_CLEAR = 1064,
-                       ID_RESET = 1065, ID_UNDO = 100, ID_REDO = 101;
-  static constexpr UINT STR_CLEAR = 21983, STR_RESET = 21987;
+                       ID_RESET = 1065, ID_COPY = 1066, ID_PASTE = 1067, ID_UNDO = 100,
+                       ID_REDO = 101;
+  // Each a caption, a newline and the text: the questions before clear, paste and reset, the
+  // clipboard refused for copying, no bitmap to paste, the two questions before a large
+  // bitmap is shrunk, and a dropped file that is no bitmap.
+  static constexpr UINT STR_CLEAR = 21983, STR_NO_CLIPBOARD = 21984, STR_PASTE = 21985,
+                        STR_NO_BITMAP = 21986, STR_RESET = 21987, STR_SHRINK_LARGE = 21988,
+                        STR_SHRINK = 21989, STR_BAD_FILE = 21990;
   static constexpr UINT WM_APPLY_STEP = 1124;  // WM_USER + 100: wParam the action, lParam the value
 
   CButtonPropertiesPage();
@@ -65,6 +71,12 @@ class CButtonPropertiesPage : public CHelpPage {
   void OnClear();
   // The built-in text and image again (after a question).
   void OnResetButton();
+  void OnCopy();
+  void OnPaste();
+  // A bitmap into the image (or the whole canvas, when it is larger than the image and kept).
+  void ImportBitmap(HBITMAP bitmap);
+  // A bitmap file read and imported; false (after telling the user) when it is none.
+  bool LoadBitmapFile(const char* path);
   void OnHScroll(UINT code, int pos, CWnd* bar);
   void OnVScroll(UINT code, int pos, CWnd* bar);
   // The cells with their lines, in page coordinates.
@@ -109,7 +121,8 @@ class CButtonPropertiesPage : public CHelpPage {
   void InvalidateGrid(const RECT& area);
   void InvalidateCell(int cell);
   void InvalidateImage();
-  bool Ask(UINT id, UINT buttons);
+  // Message `id` with its caption; the button chosen.
+  int Tell(UINT id, UINT buttons);
   void DrawPreview(HDC dc);
   void OnPaint();
   void OnContextMenu(HWND window, POINT screen);
