@@ -295,6 +295,34 @@ TEST_F(ButtonProperties, StrokesAreUndoneAndRedoneWhole) {
   }, IDCANCEL);
 }
 
+TEST_F(ButtonProperties, TheGridsMenuUndoesAndRedoes) {
+  Run([&](Page& page) {
+    page.OnColorChosen(0, 4);
+    const int before = Pixel(page, 8, 8);
+    Mouse(page, WM_LBUTTONDOWN, 8, 8);
+    Mouse(page, WM_LBUTTONUP, 8, 8, 0);
+    const HWND canvas = GetDlgItem(page.m_hWnd, Page::ID_CELLS);
+    POINT at = {20, 20};
+    ClientToScreen(canvas, &at);
+    // Undo, the first item; then Redo, the second, with Undo greyed.
+    struct Case {
+      int downs, expected;
+    };
+    for (const Case& c : {Case{1, before}, Case{2, 4}}) {
+      for (int i = 0; i < c.downs; ++i) HeadlessPress(VK_DOWN);
+      HeadlessPress(VK_RETURN);
+      SendMessageA(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(at.x, at.y));
+      EXPECT_EQ(Pixel(page, 8, 8), c.expected) << c.downs;
+    }
+    // Nothing applied is left to undo: Undo greyed does nothing.
+    page.OnUndo();
+    HeadlessPress(VK_DOWN);
+    HeadlessPress(VK_RETURN);
+    SendMessageA(canvas, WM_CONTEXTMENU, WPARAM(canvas), MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(Pixel(page, 8, 8), before);
+  }, IDCANCEL);
+}
+
 TEST_F(ButtonProperties, ShiftingMovesTheViewInsideTheCanvas) {
   Run([&](Page& page) {
     page.OnColorChosen(0, 2);
