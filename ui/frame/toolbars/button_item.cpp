@@ -291,8 +291,6 @@ int CTextButtonItem::Serialize(CArchive& ar, int version) {
 
 // The button properties sheet comes with the Customize dialog; until then no button offers
 // its image menu.
-int CTextButtonItem::OnContextMenu(int, int) { return 0; }
-
 bool CTextButtonItem::CloseFlyoutBar() {
   if (bar == nullptr || !bar->IsFlyoutBar()) return false;
   CloseFlyout();

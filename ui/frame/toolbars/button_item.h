@@ -19,6 +19,7 @@ class CTextButtonItem : public CToolButtonItem {
   void GetRect(RECT* out, int side) const override;
   void Draw(CDC* dc) override;
   int Serialize(CArchive& ar, int version) override;
+  // While customising: the menu of the button's properties (returns 0 when it does not apply).
   int OnContextMenu(int x, int y) override;
   int OnButtonDown(UINT flags, int x, int y) override;
   int OnButtonUp(UINT flags, int x, int y) override;
@@ -41,6 +42,8 @@ class CTextButtonItem : public CToolButtonItem {
   // Ends a press held by this button without a repaint.
   void CancelPress();
   void SetShowText(BOOL show);
+  // The properties sheet of the button's text and image; the button takes its edits on OK.
+  void ShowProperties();
   // Lengths along the bar from the button size, or from the text when it shows.
   void UpdateLayout();
   // The glyph flags of the button's states now (GlyphFlags of the glyph renderer).
