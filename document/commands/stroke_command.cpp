@@ -307,6 +307,10 @@ int CStrokeCommand::MakeTool() {
   ToolStateLoad(ownState, 0);
   // The pen's pressure options are the program's, as the live stroke painted with them.
   ToolDefaultsLoad(ownState);
+  return MakeOwnTool();
+}
+
+int CStrokeCommand::MakeOwnTool() {
   ownTool = ShellHooksOf().createTool(toolId);
   if (!ownTool) return 0;
   ownTool->m_nibCursor = 0;
@@ -323,13 +327,7 @@ int CStrokeCommand::Setup(ToolState* state) {
   variantId = state->variantId;
   brushType = state->presetIndex;
   ownState = state;
-  ownTool = ShellHooksOf().createTool(toolId);
-  if (!ownTool) return 0;
-  ownTool->m_nibCursor = 0;
-  ownTool->OnApplyState(ownState);
-  AttachOwnTool();
-  tool = ownTool;
-  return 1;
+  return MakeOwnTool();
 }
 
 // ---- The run ----

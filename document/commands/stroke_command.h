@@ -128,6 +128,8 @@ class CStrokeCommand : public CToolCommand {
   CView* LiveView() const;
   // The private tool onto the live view, unless it is on a view already.
   void AttachOwnTool();
+  // A private tool of `toolId` made from `ownState` and put onto the live view.
+  int MakeOwnTool();
   void PlayStroke();
 };
 

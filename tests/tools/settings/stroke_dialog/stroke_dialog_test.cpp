@@ -30,6 +30,7 @@
 #include "raster/painting/paint_rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
+#include "tests/ui/controls/tab_page_of.h"
 #include "tests/ui/shell/app/shell_fixture.h"
 #include "tools/settings/stroke_brush_dialog.h"
 #include "ui/controls/tab_pages.h"
@@ -44,13 +45,7 @@ class StrokeDialogs : public EffectDialogTest {
     stroke_.reset();
     EffectDialogTest::TearDown();
   }
-  // The page of tab `i` of the open dialog.
-  static HWND Page(HWND dialog, int i) {
-    auto* set = static_cast<TabPageSet*>(WndDataLock(dialog));
-    const HWND page = set && i < set->pageCount ? set->pages[i] : 0;
-    WndDataUnlock(dialog);
-    return page;
-  }
+  static HWND Page(HWND dialog, int i) { return TabPageOf(dialog, i); }
   static int Tabs(HWND dialog) {
     return int(SendDlgItemMessageA(dialog, SBD_TABS, TCM_GETITEMCOUNT, 0, 0));
   }

@@ -25,6 +25,7 @@
 #include "document/object_node.h"
 #include "document/tool_ids.h"
 #include "foundation/ui/window_data.h"
+#include "foundation/units.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -35,13 +36,13 @@
 #include "raster/rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
+#include "tests/ui/controls/tab_page_of.h"
 #include "tools/settings/pages/brush_image_page.h"
 #include "tools/settings/stroke_brush_dialog.h"
 #include "tools/settings/stroke_option_dlgs.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
 #include "ui/controls/tab_pages.h"
-#include "foundation/units.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
@@ -54,12 +55,7 @@ class StrokeOptions : public EffectDialogTest {
     stroke_.reset();
     EffectDialogTest::TearDown();
   }
-  static HWND Page(HWND dialog, int i) {
-    auto* set = static_cast<TabPageSet*>(WndDataLock(dialog));
-    const HWND page = set && i < set->pageCount ? set->pages[i] : 0;
-    WndDataUnlock(dialog);
-    return page;
-  }
+  static HWND Page(HWND dialog, int i) { return TabPageOf(dialog, i); }
   static int Shown(HWND window, int id) {
     return int(std::lround(VfGetValue(window, id, UNIT_COUNT_WHOLE)));
   }
