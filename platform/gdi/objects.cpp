@@ -170,7 +170,9 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case HK_BITMAP: {
       auto* bitmap = static_cast<BitmapObject*>(o);
       if (d->kind != DCK_MEMORY) return 0;
-      if (bitmap->selectedInto != 0 && bitmap->selectedInto != dc) return 0;
+      // A bitmap is in one context at a time; the default one, which every new memory context
+      // starts with, is in all of them and goes back into any.
+      if (!o->stock && bitmap->selectedInto != 0 && bitmap->selectedInto != dc) return 0;
       const int bits = bitmap->surface.bits;
       if (bits != 1 && bits != d->deviceBits && bitmap->dib == nullptr) return 0;
       slot = &d->st.bitmap;

@@ -68,6 +68,15 @@ TEST(Dc, SelectedObjectsAreNotDeleted) {
   const HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   EXPECT_EQ(SelectObject(screen, c.bitmap), 0u);
   DeleteDC(screen);
+  // The default bitmap, which every new memory context starts with, goes back into any of
+  // them, so that a bitmap selected for a while is let go again.
+  const HDC later = CreateCompatibleDC(0);
+  const HBITMAP own = CreateBitmap(2, 2, 1, 1, nullptr);
+  const HGDIOBJ original = SelectObject(other, own);
+  ASSERT_NE(original, 0u);
+  EXPECT_EQ(SelectObject(other, original), own);
+  EXPECT_TRUE(DeleteObject(own)) << "no longer selected";
+  DeleteDC(later);
   DeleteDC(other);
 }
 

@@ -229,6 +229,18 @@ TEST_F(ToolbarsPage, CustomisingIsOnWhileThePageShows) {
   EXPECT_EQ(g_barCustomizeMode, 0);
 }
 
+TEST_F(ToolbarsPage, ASheetOpeningOnThePageLeavesTheFrameEnabled) {
+  // The modal run disables the frame after the sheet has shown its first page.
+  sheet_.AddPage(&page_);
+  sheet_.AddPage(&other_);
+  ASSERT_TRUE(sheet_.Create(frame_));
+  EXPECT_EQ(g_barCustomizeMode, 1);
+  EnableWindow(frame_->m_hWnd, FALSE);
+  Pump();
+  EXPECT_EQ(g_barCustomizeMode, 1);
+  EXPECT_TRUE(IsWindowEnabled(frame_->m_hWnd));
+}
+
 TEST_F(ToolbarsPage, APreviewButtonIsDroppedOnAToolbarInANewOneOrNowhere) {
   CAppToolbar* bar = MakeBar({int(CMD_B)});
   ASSERT_NE(bar, nullptr);

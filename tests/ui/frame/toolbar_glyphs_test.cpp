@@ -141,6 +141,19 @@ TEST_F(Glyphs, AUserGlyphReadFromTheStripsDrawsAsTheStripsGlyph) {
   EXPECT_EQ(std::memcmp(first, second, USER_GLYPH_BYTES), 0);
 }
 
+TEST_F(Glyphs, AGlyphReadsTheSameAfterADrawWhileOtherContextsAreOpen) {
+  // The running program keeps memory contexts of its own open; a draw from the strip must let
+  // it go again, or the strip cannot be read and comes back as solid button text.
+  uint8_t alone[USER_GLYPH_BYTES], later[USER_GLYPH_BYTES];
+  g_glyphRenderer->ExtractUserGlyph(alone, USER_GLYPH_BYTES, 1, 23);
+  const HDC held = CreateCompatibleDC(0);
+  const RECT r = {0, 0, 24, 22};
+  DrawnPicture(24, 22, [&](HDC dc) { g_glyphRenderer->DrawGlyph(dc, r, 1, 23, 0, true); });
+  g_glyphRenderer->ExtractUserGlyph(later, USER_GLYPH_BYTES, 1, 23);
+  DeleteDC(held);
+  EXPECT_EQ(std::memcmp(alone, later, USER_GLYPH_BYTES), 0);
+}
+
 TEST_F(Glyphs, AfterTheSystemColoursChangeEveryStripShowsTheNewOnes) {
   const INT elements[4] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT};
   COLORREF before[4], after[4] = {RGB(10, 200, 30), RGB(200, 0, 100), RGB(5, 5, 90),

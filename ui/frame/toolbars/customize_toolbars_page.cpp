@@ -153,8 +153,12 @@ void CCustomizeToolbarsPage::OnOptions() {
 void CCustomizeToolbarsPage::EnterCustomizeMode() {
   if (g_barCustomizeMode) return;
   g_barCustomizeMode = 1;
-  if (const HWND frame = FindTopLevelFrame(m_hWnd); frame && frame != m_hWnd) ::EnableWindow(frame, TRUE);
+  EnableFrame();
   IdleUpdateOnce();
+}
+
+void CCustomizeToolbarsPage::EnableFrame() {
+  if (const HWND frame = FindTopLevelFrame(m_hWnd); frame && frame != m_hWnd) ::EnableWindow(frame, TRUE);
 }
 
 void CCustomizeToolbarsPage::LeaveCustomizeMode(bool restore) {
@@ -176,7 +180,10 @@ LRESULT CCustomizeToolbarsPage::WindowProc(UINT message, WPARAM wParam, LPARAM l
   }
   if (message == WM_PAINT && m_firstShow) {
     m_firstShow = 0;
-    EnterCustomizeMode();
+    // A sheet that opens on this page showed it before its modal run disabled the frame: the
+    // mode is on already, and the frame is enabled again here.
+    if (g_barCustomizeMode) EnableFrame();
+    else EnterCustomizeMode();
   }
   const LRESULT answer = CHelpPage::WindowProc(message, wParam, lParam);
   if (message == WM_WINDOWPOSCHANGED) {

@@ -44,6 +44,8 @@ class CCustomizeToolbarsPage : public CHelpPage {
   DECLARE_MESSAGE_MAP()
 
  private:
+  // The main frame behind the sheet takes the mouse again.
+  void EnableFrame();
   // The note 1003 in the preview's place, or the preview.
   void ShowNoButtons(bool show);
 };
