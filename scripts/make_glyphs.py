@@ -5,6 +5,7 @@ thumbs of res/images.
 Every glyph is drawn from a few shapes in 16-unit coordinates, at 16 x 16 and at 24 x 24, in
 the 16 colours of the strips; black, light grey (the button face), dark grey and white are the
 colours the program maps to the system button colours. Run it from the source tree's root."""
+import math
 import struct
 
 K, DR, DG, OL, NV, PU, TE, LG, GR, R, G, Y, B, M, C, W = range(16)
@@ -510,14 +511,14 @@ def shared_set():
     return [row(r) for r in range(SCRIPT_ROWS[-1] + 1)]
 
 
-def strip(cells_by_row, size):
+def strip(cells_by_row, size, make_cell=Cell):
     rows = len(cells_by_row)
     cols = max(len(r) for r in cells_by_row)
     w, h = cols * size, rows * size
     pix = [[LG] * w for _ in range(h)]
     for ry, row in enumerate(cells_by_row):
         for cx, fn in enumerate(row):
-            cell = Cell(size)
+            cell = make_cell(size)
             fn(cell)
             for y in range(size):
                 for x in range(size):
@@ -601,11 +602,234 @@ def ramp_thumbs():
     return w, h, pix
 
 
+# The property bar's icons: 13 x 13 cells of the image strip, addressed by (row, column) and
+# drawn in pixel coordinates left of a field or slider. Cells that no field or slider asks for
+# stay empty.
+ICON_CELL = 13
+
+
+class IconCell(Cell):
+    def __init__(self, size):
+        Cell.__init__(self, size)
+        self.s = 1.0
+
+
+def checker(c, x0, y0, x1, y1):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            c.put(x, y, W if (x // 2 + y // 2) % 2 else GR)
+
+
+def arc(c, cx, cy, r, a0, a1, colour):
+    # Counter-clockwise from a0 to a1 degrees, y up.
+    for i in range(int(abs(a1 - a0) * r / 20) + 2):
+        a = math.radians(a0 + (a1 - a0) * i / (int(abs(a1 - a0) * r / 20) + 1))
+        c.put(int(round(cx + r * math.cos(a))), int(round(cy - r * math.sin(a))), colour)
+
+
+def double_arrow(c, vertical):
+    # A size across: an arrow between two bars.
+    f = (lambda x, y: (y, x)) if vertical else (lambda x, y: (x, y))
+
+    def line(x0, y0, x1, y1):
+        a, b = f(x0, y0), f(x1, y1)
+        c.line(a[0], a[1], b[0], b[1], K)
+    line(0, 2, 0, 10)
+    line(12, 2, 12, 10)
+    line(2, 6, 10, 6)
+    for tip, back in ((2, 4), (10, 8)):
+        line(tip, 6, back, 4)
+        line(tip, 6, back, 8)
+
+
+def position(c, vertical):
+    # A place from the image's edge: an arrow from the edge to a box.
+    f = (lambda x, y: (y, x)) if vertical else (lambda x, y: (x, y))
+
+    def line(x0, y0, x1, y1):
+        a, b = f(x0, y0), f(x1, y1)
+        c.line(a[0], a[1], b[0], b[1], K)
+    (x0, y0), (x1, y1) = f(8, 3), f(12, 9)
+    c.box(min(x0, x1), min(y0, y1), max(x0, x1), max(y0, y1), W, K)
+    line(0, 1, 0, 11)
+    line(1, 6, 6, 6)
+    line(6, 6, 4, 4)
+    line(6, 6, 4, 8)
+
+
+def angle(c):
+    c.line(1, 11, 12, 11, K)
+    c.line(1, 11, 8, 1, K)
+    arc(c, 1, 11, 6, 0, 55, K)
+
+
+def softness(c):
+    for y in range(ICON_CELL):
+        for x in range(ICON_CELL):
+            d = math.hypot(x - 6, y - 6)
+            if d <= 2.5:
+                c.put(x, y, K)
+            elif d <= 4.2:
+                c.put(x, y, GR)
+            elif d <= 6.2 and (x + y) % 2 == 0:
+                c.put(x, y, GR)
+
+
+def transparency(c):
+    c.box(0, 0, 12, 12, None, K)
+    checker(c, 1, 1, 11, 11)
+    c.box(1, 1, 5, 11, K)
+
+
+def ramp_end(c, end):
+    # A graded transparency from solid to clear, its start or end marked below.
+    c.box(0, 0, 12, 7, None, K)
+    checker(c, 7, 1, 11, 6)
+    c.box(1, 1, 3, 6, K)
+    c.box(4, 1, 6, 6, GR)
+    x = 10 if end else 2
+    for dy in range(3):
+        c.line(x - dy, 9 + dy, x + dy, 9 + dy, K)
+
+
+def corner(c):
+    for i in range(1, 5, 2):
+        c.put(i, 1, GR)
+        c.put(1, i, GR)
+    c.line(1, 12, 1, 7, K)
+    arc(c, 7, 7, 6, 90, 180, K)
+    c.line(7, 1, 12, 1, K)
+
+
+def size(c):
+    c.oval(0, 0, 3, 3, K, K)
+    c.oval(4, 4, 12, 12, K, K)
+
+
+def roundness(c):
+    c.oval(0, 0, 12, 12, None, GR)
+    c.oval(0, 4, 12, 8, K, K)
+
+
+def bristles(c):
+    c.box(3, 0, 9, 3, GR, K)
+    for x0, x1 in ((4, 1), (5, 4), (6, 6), (7, 8), (8, 11)):
+        c.line(x0, 4, x1, 12, K)
+
+
+def spacing(c):
+    for x in (0, 5, 10):
+        c.box(x, 1, x + 2, 3, K)
+    c.line(1, 6, 1, 11, K)
+    c.line(6, 6, 6, 11, K)
+    c.line(2, 8.5, 5, 8.5, K)
+
+
+def scatter(c):
+    for x, y, col in ((1, 1, K), (7, 0, GR), (4, 5, K), (10, 4, K), (0, 9, GR), (7, 9, K),
+                      (11, 11, GR)):
+        c.box(x, y, x + 1, y + 1, col)
+
+
+def fade(c):
+    c.box(0, 3, 3, 9, K)
+    c.box(4, 4, 7, 8, GR)
+    for y in range(5, 8):
+        for x in range(8, 13):
+            if (x + y) % 2 == 0 and (x < 11 or y == 6):
+                c.put(x, y, GR)
+
+
+def amount(c):
+    for x in range(8):
+        c.line(x, 11, x, 11 - round(x * 10 / 12), K)
+    c.poly([(0, 11), (12, 1), (12, 11)], K)
+
+
+def variation(c):
+    c.poly([(0, 8), (2, 3), (4, 10), (6, 5), (8, 9), (10, 2), (12, 7)], K, False)
+
+
+def copies(c):
+    for x in (0, 3, 6):
+        c.box(x, x, x + 6, x + 6, W, K)
+
+
+def opacity(c):
+    c.box(0, 0, 12, 12, None, K)
+    checker(c, 1, 1, 11, 11)
+    for y in range(1, 12):
+        c.line(12 - y, y, 11, y, K)
+
+
+def rotation(c):
+    # Turning anticlockwise from the top round to the right, the head pointing up.
+    arc(c, 5, 7, 5, 90, 378, K)
+    for dy in range(3):
+        c.line(10 - dy, 3 + dy, 10 + dy, 3 + dy, K)
+
+
+def path_value(c):
+    c.poly([(0, 12), (1, 9), (3, 6), (6, 5), (9, 6), (11, 9), (12, 12)], K, False)
+    handles(c, 6, 5, ((1, 5), (11, 5)))
+    node(c, 6, 5)
+
+
+def angle_step(c):
+    # Rays a step apart, the steps marked on an arc outside them.
+    for a in (0, 30, 60):
+        r = math.radians(a)
+        c.line(1, 11, 1 + round(8 * math.cos(r)), 11 - round(8 * math.sin(r)), K)
+    arc(c, 1, 11, 11, 0, 60, GR)
+
+
+def level(c):
+    c.box(5, 0, 11, 12, None, K)
+    c.box(6, 1, 10, 5, K)
+    checker(c, 6, 6, 10, 11)
+    for dx in range(3):
+        c.line(2 + dx, 6 - dx, 2 + dx, 6 + dx, K)
+
+
+def film(c):
+    c.box(0, 1, 12, 11, K)
+    for x in range(1, 12, 3):
+        c.box(x, 2, x + 1, 2, W)
+        c.box(x, 10, x + 1, 10, W)
+    c.box(1, 4, 5, 8, W)
+    c.box(7, 4, 11, 8, GR)
+
+
+BAR_ICONS = {
+    # Row 0: widths, heights, spacing across and down; the nib's angle; a soft edge; a position
+    # across and down.
+    (0, 1): lambda c: double_arrow(c, False), (0, 2): lambda c: double_arrow(c, True),
+    (0, 3): angle, (0, 4): softness,
+    (0, 5): lambda c: position(c, False), (0, 6): lambda c: position(c, True),
+    # Row 1: transparency, the graded transparency's start and end, a rectangle's corners, the
+    # nib's size, roundness, bristles, spacing, scatter and fade.
+    (1, 0): transparency, (1, 1): lambda c: ramp_end(c, False), (1, 2): lambda c: ramp_end(c, True),
+    (1, 3): corner, (1, 4): size, (1, 5): roundness, (1, 6): bristles, (1, 7): spacing,
+    (1, 8): scatter, (1, 9): fade,
+    # Row 2: the brush's amount, a variation, the number of copies, the object's opacity, the
+    # rotation angle.
+    (2, 0): amount, (2, 1): variation, (2, 2): copies, (2, 5): opacity, (2, 7): rotation,
+    # Row 3: the path's node value, the angle step, the object brush's level, the frame.
+    (3, 1): path_value, (3, 2): angle_step, (3, 3): level, (3, 4): film,
+}
+
+
+def bar_icons():
+    rows = max(r for r, _ in BAR_ICONS) + 1
+    cols = max(q for _, q in BAR_ICONS) + 1
+    return [[BAR_ICONS.get((r, q), lambda c: None) for q in range(cols)] for r in range(rows)]
+
+
 def main():
     for size, name in ((16, 'glyphs_16'), (24, 'glyphs_24')):
         write_bmp4('res/images/%s.bmp' % name, *strip([COMMANDS, TOOLS, MENU_COMMANDS], size))
         write_bmp4('res/images/%s_shared.bmp' % name, *strip(shared_set(), size))
-    write_bmp4('res/images/image_strip.bmp', *strip([COMMANDS[:4] + COMMANDS[18:22]], 16))
+    write_bmp4('res/images/image_strip.bmp', *strip(bar_icons(), ICON_CELL, IconCell))
     for i, mark in enumerate(('move', 'copy', 'delete', 'size')):
         write_cursor('res/images/bar_drag_%s.cur' % mark, cursor_art(mark), (0, 0))
     write_bmp4('res/images/color_ramp_thumb.bmp', *ramp_thumbs())

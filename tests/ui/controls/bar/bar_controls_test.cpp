@@ -68,7 +68,7 @@ class CountingGroup : public CBarFieldGroup {
   std::vector<std::pair<int, int>> calls;
 };
 
-const RECT GLYPH = {0, 0, 12, 12};
+const RECT GLYPH = {0, 13, 12, 25};  // the image strip's transparency icon, less its edge
 
 class BarControls : public ToolbarTest {
  protected:
