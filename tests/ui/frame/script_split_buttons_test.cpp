@@ -173,7 +173,8 @@ TEST_F(ScriptButtons, AScriptButtonIsKeptInTheLayoutAndComesBackWithItsScript) {
   AddScript(bar, "Blur", 1023, 4);
   ASSERT_EQ(ToolbarsSave(frame_), 1);
   const std::string saved = ReadLayout("toolbars");
-  frame_->DestroyWindow();
+  frame_->DestroyWindow();  // the frame deletes itself
+  frame_ = nullptr;
   EXPECT_FALSE(table_.IsUserCommand(FIRST_ID)) << "the buttons went with their frame";
 
   CMDIFrameBase* second = NewFrame();
