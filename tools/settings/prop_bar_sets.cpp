@@ -1,5 +1,7 @@
 #include "tools/settings/prop_bar_sets.h"
 
+#include <iterator>
+
 #include "document/tool_ids.h"
 #include "framework/doc/frame.h"
 #include "tools/settings/bar_nib_list_commands.h"
@@ -14,6 +16,7 @@
 #include "ui/frame/toolbars/app_toolbar.h"
 #include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/toolbar_revision.h"
 
 namespace {
 
@@ -121,9 +124,30 @@ const SetEntry ENTRIES[] = {
     {CMD_PATH_STROKE_DELETE, PathStamp},
 };
 
+// What the sets gained and lost after the bar's layout was first saved, by layout revision.
+const BarEntryChange CHANGES[] = {
+    // The fields of the frame, rotation, path edit value, path stamp, scatter and fade, bristles
+    // and spacing and text spacing; the image stamp's size became a field of its own.
+    {ID_BAR_TEXT_SPACING, 1, false},
+    {ID_BAR_PATH_EDIT_VALUE, 1, false},
+    {ID_BAR_NIB_SIZE_FIELD, 1, false},
+    {ID_BAR_NIB_SIZE, 1, true},
+    {ID_BAR_SCATTER_FADE, 1, false},
+    {ID_BAR_BRISTLES_SPACING, 1, false},
+    {ID_BAR_STAMP_SCALE, 1, false},
+    {ID_BAR_STAMP_ANGLE, 1, false},
+    {ID_BAR_STAMP_COPIES, 1, false},
+    {ID_BAR_ROTATE_ANGLE, 1, false},
+    {ID_BAR_FRAME, 1, false},
+};
+
 bool IsTool(int id) { return id >= TOOL_FIRST && id <= TOOL_LAST && id != 34512 && id != 34520; }
 
 }  // namespace
+
+void PropBarRegisterChanges() {
+  RegisterBarEntryChanges(BAR_PROPERTY, CHANGES, int(std::size(CHANGES)));
+}
 
 int PropBarContextOf(int toolId) {
   if (!IsTool(toolId)) return 0;

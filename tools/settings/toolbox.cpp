@@ -408,4 +408,5 @@ void ToolboxCreateButtons(CWinApp*) {
   for (const Row& row : bars)
     RegisterToolbar(ResLoadString(row.name), row.id, row.list.ids.data(),
                     int(row.list.ids.size()), row.placement, nullptr, 0);
+  PropBarRegisterChanges();
 }

@@ -11,6 +11,7 @@
 #include "tests/ui/frame/layout/layout_messages.h"
 #include "ui/frame/layout/layout_store.h"
 #include "ui/frame/toolbars/button_item.h"
+#include "ui/frame/toolbars/toolbar_desc.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/toolbar_module.h"
 
@@ -87,11 +88,30 @@ void WriteItem30(StreamBytes& out, UINT id) {
   }
 }
 
-void WriteRecord30(StreamBytes& out, int barId, UINT flags, const std::vector<UINT>& items) {
+namespace {
+
+void WriteFields30(StreamBytes& out, int barId, UINT flags) {
   out.I32(barId).I32(1).I32(0).I32(24).I32(22).Str("Bar").I32(1).I32(2);
   out.I32(0).I32(INT32_MIN).I32(0).I32(0).I32(0).I32(0).I32(int32_t(flags));
+}
+
+void WriteItems30(StreamBytes& out, const std::vector<UINT>& items) {
   out.I32(int32_t(items.size()));
   for (UINT id : items) WriteItem30(out, id);
+}
+
+}  // namespace
+
+void WriteRecord30(StreamBytes& out, int barId, UINT flags, const std::vector<UINT>& items) {
+  WriteFields30(out, barId, flags);
+  WriteItems30(out, items);
+}
+
+void WriteMultiSetRecord30(StreamBytes& out, int barId, UINT flags,
+                           const std::vector<std::pair<int, std::vector<UINT>>>& sets) {
+  WriteFields30(out, barId, flags | TBD_MULTISET);
+  out.I32(int32_t(sets.size()));
+  for (const auto& [key, items] : sets) WriteItems30(out.I32(key), items);
 }
 
 std::string OldToolbarStream(int version, const std::vector<OldRecord>& records) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/ui/frame/toolbar_fixture.h"
@@ -47,6 +48,9 @@ void WriteOldRecord(StreamBytes& out, int version, const OldRecord& record);
 void WriteItem30(StreamBytes& out, UINT id);
 // A version-30 toolbar record docked at the top with one set of `items`.
 void WriteRecord30(StreamBytes& out, int barId, UINT flags, const std::vector<UINT>& items);
+// A version-30 record of a multi-set toolbar (flags gain TBD_MULTISET) with its sets by key.
+void WriteMultiSetRecord30(StreamBytes& out, int barId, UINT flags,
+                           const std::vector<std::pair<int, std::vector<UINT>>>& sets);
 // A whole old toolbar stream.
 std::string OldToolbarStream(int version, const std::vector<OldRecord>& records);
 // The bytes as a resource script's data block of the layout type.

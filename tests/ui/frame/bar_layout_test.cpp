@@ -1,9 +1,11 @@
 // The toolbar layout between runs: records of every layout version read into descriptions, the
 // whole description's round trip, the frame's toolbars saved and loaded again byte for byte,
-// an old user file merged against the built-in layout of its version, and damaged streams that
+// an old user file merged against the built-in layout of its version, a file of today's version
+// saved before the registered buttons changed taking the changes since, and damaged streams that
 // cost what follows the damage and nothing more.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "ui/frame/toolbars/dock_layout.h"
 #include "ui/frame/toolbars/button_item.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/toolbar_revision.h"
 #include "ui/frame/toolbars/toolbar_set.h"
 #include "ui/frame/toolbars/toolbar_stream.h"
 
@@ -332,6 +335,70 @@ TEST_F(BarMerge, AnOldUserFileKeepsTheUsersChangesAgainstTheOldDefaults) {
   EXPECT_EQ(Commands(own), std::vector<UINT>{CMD_C});
   EXPECT_EQ(FindBarById(999, frame_), nullptr) << "no longer compiled in";
   EXPECT_EQ(g_layoutVersion, LAYOUT_VERSION_CURRENT);
+}
+
+// A user's file of today's version saved before the registered sets changed takes the commands
+// added since at their registered places and loses the dropped one, keeping what the user did;
+// a file saved since is taken as it stands.
+TEST_F(BarMerge, AFileOfAnEarlierRevisionTakesTheChangesSinceAndKeepsTheUsers) {
+  constexpr int BAR = 210;
+  constexpr int32_t TAG = 0x20766552;
+  // Sets 1 and 2 (set 0 empty); B and TOGGLE came with revision 1, and D left set 1.
+  const int ids[] = {-1, int(CMD_A), int(CMD_B), int(CMD_C), -1, int(CMD_C), int(CMD_D), int(CMD_TOGGLE)};
+  RegisterToolbar("Props", BAR, ids, int(std::size(ids)), 0x1001, nullptr, 0);
+  const BarEntryChange changes[] = {{CMD_B, 1, false}, {CMD_TOGGLE, 1, false}, {CMD_D, 1, true}};
+  RegisterBarEntryChanges(BAR, changes, int(std::size(changes)));
+  // The user put C first in set 1, took D out of set 2 and added TOOL to it.
+  auto stream = [](int count, const StreamBytes& tail) {
+    StreamBytes out;
+    out.Header("Toolbars", LAYOUT_KEY_TOOLBARS, 30).I32(2).I32(1).I32(count);
+    WriteMultiSetRecord30(out, BAR, TBD_BUILTIN,
+                          {{0, {}}, {1, {CMD_C, CMD_A, CMD_D}}, {2, {CMD_C, CMD_TOOL}}});
+    return out.bytes + tail.bytes;
+  };
+  const std::vector<UINT> taken1 = {CMD_C, CMD_A, CMD_B}, taken2 = {CMD_C, CMD_TOGGLE, CMD_TOOL};
+  const std::vector<UINT> saved1 = {CMD_C, CMD_A, CMD_D}, saved2 = {CMD_C, CMD_TOOL};
+  const std::vector<std::string> none, damage = {"Loading: bad Toolbars; load"};
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<UINT> set1, set2;
+    std::vector<std::string> reports;
+  };
+  const Case cases[] = {
+      {"saved before revisions", stream(1, {}), taken1, taken2, none},
+      {"a closing block of another kind", stream(1, StreamBytes().I32(0x1234).I32(1)), taken1, taken2, none},
+      {"a closing block cut short", stream(1, StreamBytes().I32(TAG)), taken1, taken2, none},
+      {"damaged behind the bar", stream(2, {}), taken1, taken2, damage},
+      {"saved at revision 1", stream(1, StreamBytes().I32(TAG).I32(1)), saved1, saved2, none},
+      {"saved by a newer program", stream(1, StreamBytes().I32(TAG).I32(7)), saved1, saved2, none},
+  };
+  for (const Case& c : cases) {
+    WriteLayout("toolbars", c.bytes);
+    reports_.clear();
+    CMDIFrameBase* frame = NewFrame();
+    ToolbarsLoad(frame);
+    EXPECT_EQ(reports_, c.reports) << c.what;
+    CAppToolbar* bar = FindBarById(BAR, frame);
+    ASSERT_NE(bar, nullptr) << c.what;
+    EXPECT_EQ(Commands(bar, 1), c.set1) << c.what;
+    EXPECT_EQ(Commands(bar, 2), c.set2) << c.what;
+    frame->DestroyWindow();
+  }
+
+  // Taken once: what the user then takes away stays away.
+  WriteLayout("toolbars", stream(1, {}));
+  ToolbarsLoad(frame_);
+  CAppToolbar* bar = FindBarById(BAR, frame_);
+  ASSERT_NE(bar, nullptr);
+  bar->currentContext = 2;
+  bar->ToolbarRemoveItem(bar->GetCurrentSet()->GetAt(1));
+  ASSERT_EQ(ToolbarsSave(frame_), 1);
+  CMDIFrameBase* second = NewFrame();
+  ToolbarsLoad(second);
+  ASSERT_NE(FindBarById(BAR, second), nullptr);
+  EXPECT_EQ(Commands(FindBarById(BAR, second), 1), taken1);
+  EXPECT_EQ(Commands(FindBarById(BAR, second), 2), saved2);
 }
 
 TEST_F(BarDamage, ADamagedStreamCostsOnlyWhatFollowsTheDamage) {

@@ -20,6 +20,15 @@ inline constexpr UINT DOCKBAR_BOTTOM = 0xE81E;
 inline constexpr UINT DOCKBAR_FLOATING = 0xE81F;
 inline constexpr LONG NO_POSITION = LONG(0x80000000);  // a docked rectangle's top: none given
 
+// A change the program made to a built-in toolbar's buttons after layouts of its kind were
+// first saved: the command added to (or dropped from) the registered sets that hold (or lack)
+// it, and the layout revision that made the change.
+struct BarEntryChange {
+  UINT commandId;
+  int revision;
+  bool dropped;
+};
+
 class CToolbarDesc {
  public:
   CToolbarDesc() = default;
@@ -52,6 +61,8 @@ class CToolbarDesc {
   int sideKind = 1;
   UINT value = 0;
   SIZE floatSize = {100, 100};
+  // Of a registered toolbar: the changes of its buttons by revision, oldest first.
+  std::vector<BarEntryChange> entryChanges;
 };
 
 // The side code of a dock bar id (floating for any other id), and back.

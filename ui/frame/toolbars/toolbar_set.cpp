@@ -8,6 +8,7 @@
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/toolbar_edit.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
+#include "ui/frame/toolbars/toolbar_revision.h"
 #include "ui/frame/toolbars/toolbar_stream.h"
 #include "ui/menus/ui_manager.h"
 
@@ -93,6 +94,9 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int loadUser) {
       g_layoutVersion = LAYOUT_VERSION_CURRENT;
     }
   }
+  // A user's stream of today's version takes the button changes of the revisions after its own.
+  const bool userStream = ar != nullptr;
+  int revision = 0;
   if (ar == nullptr) ar = OpenBuiltIn(BuiltInLayout(CURRENT_LAYER), true);
 
   CFrameWnd* listOwner = owner && owner->IsKindOf(RUNTIME_CLASS(CFrameWnd))
@@ -108,6 +112,7 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int loadUser) {
         ToolbarDescRead(*ar, &desc);
         ToolbarCreateFromDesc(frame, &desc);
       }
+      if (userStream) revision = ToolbarRevisionRead(*ar);
     } else {
       for (auto& desc : g_toolbarDescs) ToolbarCreateFromDesc(frame, desc.get());
     }
@@ -119,7 +124,9 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int loadUser) {
     ReportDamage();
     for (auto& desc : g_toolbarDescs)
       if (FindBarById(desc->barId, frame) == nullptr) ToolbarCreateFromDesc(frame, desc.get());
+    if (userStream) revision = 0;
   }
+  if (userStream) ToolbarsTakeEntryChanges(frame, revision);
   LayoutCloseStream(ar);
   if (old) {
     ToolbarsMergeOld(frame, *old, oldVersion);
@@ -161,6 +168,7 @@ void ToolbarsWrite(CArchive& ar, CFrameWnd* frame) {
   const std::vector<CAppToolbar*> bars = ListedToolbars(frame);
   ar << int32_t(g_toolbarMargin) << int32_t(g_floatingCaptions) << int32_t(bars.size());
   for (CAppToolbar* bar : bars) ToolbarRecordWrite(ar, bar);
+  ToolbarRevisionWrite(ar);
 }
 
 void ToolbarDescsRead(CArchive& ar, std::vector<CToolbarDesc*>& descs) {

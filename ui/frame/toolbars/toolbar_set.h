@@ -17,14 +17,17 @@ extern bool g_arrangingToolbars;
 
 // The frame's toolbars; `owner` (the frame when null) routes their commands. Without the user's
 // file (or `loadUser` 0) the built-in layout, and without that the registered descriptions. A
-// damaged stream costs what follows the damage: message 21779 once, the toolbars read before it
-// kept and every registered one it did not give built from its description. 1.
+// user's file of today's version saved against an earlier revision of the registered buttons
+// takes the changes since (a damaged one all changes). A damaged stream costs what follows the
+// damage: message 21779 once, the toolbars read before it kept and every registered one it did
+// not give built from its description. 1.
 int ToolbarsLoad(CFrameWnd* frame, CWnd* owner = nullptr, int loadUser = 1);
 // The frame's toolbars (null: the active dock frame) into the user's file; 0 when it could not
 // be written (the store has said so and kept the old file).
 int ToolbarsSave(CFrameWnd* frame);
-// The body of the toolbar stream after its header: the margin, the floating-caption flag and
-// the record of each listed toolbar of the frame. Raises the archive's exceptions.
+// The body of the toolbar stream after its header: the margin, the floating-caption flag, the
+// record of each listed toolbar of the frame and the revision of the registered buttons. Raises
+// the archive's exceptions.
 void ToolbarsWrite(CArchive& ar, CFrameWnd* frame);
 // The user's changes in `old`, a stream of `oldVersion`, carried over to the frame's toolbars
 // against the built-in layout of that version; false when that layout cannot be read.
