@@ -94,7 +94,8 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int loadUser) {
       g_layoutVersion = LAYOUT_VERSION_CURRENT;
     }
   }
-  // A user's stream of today's version takes the button changes of the revisions after its own.
+  // A user's stream of today's version takes the button changes of the revisions after its own
+  // (all of them when the damage comes before its closing revision).
   const bool userStream = ar != nullptr;
   int revision = 0;
   if (ar == nullptr) ar = OpenBuiltIn(BuiltInLayout(CURRENT_LAYER), true);
@@ -124,7 +125,6 @@ int ToolbarsLoad(CFrameWnd* frame, CWnd* owner, int loadUser) {
     ReportDamage();
     for (auto& desc : g_toolbarDescs)
       if (FindBarById(desc->barId, frame) == nullptr) ToolbarCreateFromDesc(frame, desc.get());
-    if (userStream) revision = 0;
   }
   if (userStream) ToolbarsTakeEntryChanges(frame, revision);
   LayoutCloseStream(ar);
