@@ -81,6 +81,7 @@ DocRecord* DocCreate(LPCSTR name, int formatFlag, uint16_t formatOptions, int co
   DocRecord* record = NewRecord(base);
   if (!record) {
     NodeFree(&base);
+    DocNoMemory();
     return nullptr;
   }
   if (formatFlag != DOC_FORMAT_DEFAULT) record->formatId = int16_t(formatFlag);

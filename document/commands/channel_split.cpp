@@ -9,9 +9,9 @@
 #include "document/doc_modes.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
+#include "document/doc_report.h"
 #include "document/docclass/shell_hooks.h"
 #include "document/image_like.h"
-#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "raster/convert/convert.h"
 #include "raster/draw_context.h"
@@ -31,10 +31,6 @@ constexpr UINT STR_HUE = 5719, STR_SATURATION = 5720, STR_BRIGHTNESS = 5721,
                STR_LIGHTNESS = 5722, STR_YIQ_FIRST = 5723;
 constexpr double CMYK_COPY_SHARE = 20;
 
-void NoMemory(const char* file, int line) {
-  ReportError(REPORT_CODE_GENERAL, file, line, g_errorText, 1);
-}
-
 // The split's new documents: made, filled, then opened in order; those without a window are
 // freed when the split ends.
 class SplitDocuments {
@@ -43,7 +39,8 @@ class SplitDocuments {
   ~SplitDocuments() {
     for (DocRecord*& made : made_) DocFree(&made);
   }
-  // The grey document of the name string for slot i; false (reported) when it cannot be made.
+  // The grey document of the name string for slot i; false (reported by DocCreate) when it
+  // cannot be made.
   bool Make(int i, UINT nameId) {
     char name[64];
     std::snprintf(name, sizeof name, ResLoadString(nameId), int(g_splitCounter));
@@ -51,7 +48,6 @@ class SplitDocuments {
     made_[size_t(i)] = DocCreate(name, DOC_FORMAT_DEFAULT, 0, DOC_MODE_GRAY, DOC_MODE_GRAY, w, h,
                                  8, 1, (w + 3) & ~3, record_->xResolution, record_->yResolution,
                                  nullptr, nullptr);
-    if (!made_[size_t(i)]) NoMemory(__FILE__, __LINE__);
     return made_[size_t(i)] != nullptr;
   }
   ImageHeader* Image(int i) const { return made_[size_t(i)]->objects->bitmap; }
@@ -87,7 +83,7 @@ void StartProgress(DocRecord* record) {
 DrawContext* SplitContext(DocRecord* record) {
   DrawContext* ctx = CtxCreate();
   if (!ctx) {
-    NoMemory(__FILE__, __LINE__);
+    DocNoMemory();
     return nullptr;
   }
   ctx->progress = DocProgressCallbackPart;
@@ -157,7 +153,7 @@ int SplitChannelsCmyk(DocRecord* record) {
     copy = ImgCreate(IMG_CMYK32, shown->width, shown->height, shown->resolutionX,
                      shown->resolutionY, IMG_STORE_TILES, nullptr, nullptr);
     DocSetProgressSpan(record, CMYK_COPY_SHARE);
-    if (!copy) NoMemory(__FILE__, __LINE__);
+    if (!copy) DocNoMemory();
     source = copy && ImgConvert(ctx, copy, 0, 0, shown, 0, 0, shown->width, shown->height)
                  ? copy
                  : nullptr;
@@ -214,7 +210,7 @@ int ChannelSplitConvertRows(int model, ImageHeader* a, ImageHeader* b, ImageHead
     if (!DocProgressCallbackPart(uint32_t(y), uint32_t(h), record)) return 0;
     for (int k = 0; k < 3; ++k) {
       if (!ImgWriteRect(out[k], 0, y, w, 1, int32_t(grey[k].size()), grey[k].data(), 0)) {
-        NoMemory(__FILE__, __LINE__);
+        DocNoMemory();
         return 0;
       }
     }

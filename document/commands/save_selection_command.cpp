@@ -47,7 +47,8 @@ bool CSaveSelectionCommand::AskParameters() {
   if (record == nullptr) return false;
   formatId = DOC_FORMAT_NATIVE;
   exportOption = record->formatOptions;
-  DocMakeUntitledName(path);
+  // The name is only offered: the number stays for the next new document.
+  if (DocMakeUntitledName(path)) DocUndoUntitledNumber();
   FilterRequest request = {};
   request.size = sizeof request;
   int32_t backup = exportChoice;

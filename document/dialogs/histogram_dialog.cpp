@@ -288,6 +288,9 @@ void CHistogramDlg::OnChannelChange() {
   hoverLevel = HIST_LEVELS - 1;
   rangeStart = 0;
   rangeEnd = HIST_LEVELS - 1;
+  // The level last hovered and its count were the other channel's: blank until the next hover.
+  ::SetDlgItemTextA(m_hWnd, HGD_LEVEL, "");
+  ::SetDlgItemTextA(m_hWnd, HGD_LEVEL_COUNT, "");
   if (!scanning && channelTotal > 0) {
     ComputeStats(0, HIST_LEVELS - 1);
     ShowStats(true);

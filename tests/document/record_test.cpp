@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <initializer_list>
 #include <thread>
 
 #include "document/doc_checkpoint.h"
@@ -13,6 +14,8 @@
 #include "document/doc_record.h"
 #include "document/doc_strings.h"
 #include "document/edit_modes.h"
+#include "document/image_like.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "framework/core/list.h"
 #include "raster/cache/tile.h"
@@ -122,6 +125,34 @@ TEST_F(RecordTest, RecordsThatCannotBeMadeFreeWhatTheyWereGiven) {
   }
   EXPECT_EQ(record, nullptr);
   EXPECT_EQ(MemArenaBlockCount(arena), blocks);
+}
+
+// A new record whose image is made but not the record itself, for want of memory, is told of
+// once, as one whose image cannot be made is, and leaves nothing behind.
+TEST_F(RecordTest, ANewRecordThatCannotBeMadeIsToldOfOnce) {
+  MemArena* arena = MemDefaultArena();
+  const auto create = [] {
+    return DocCreate(nullptr, DOC_FORMAT_DEFAULT, 0, DOC_MODE_GRAY, DOC_MODE_GRAY, 8, 4, 8, 1, 8,
+                     0, 0, nullptr, nullptr);
+  };
+  // (The first record made keeps what records share.)
+  DocRecord* first = create();
+  DocFree(&first);
+  const int64_t blocks = MemArenaBlockCount(arena);
+  // Room for the image's header and the node, then for nothing.
+  for (const std::initializer_list<size_t> room :
+       {std::initializer_list<size_t>{4096, 1024, 512}, {4096, 1024, 256, 64, 16}}) {
+    const unsigned reports = ReportErrorCount();
+    DocRecord* record;
+    {
+      MemoryCeiling ceiling;
+      ceiling.Take(room);
+      record = create();
+    }
+    EXPECT_EQ(record, nullptr) << room.size();
+    EXPECT_EQ(ReportErrorCount(), reports + 1) << room.size();
+    EXPECT_EQ(MemArenaBlockCount(arena), blocks) << room.size();
+  }
 }
 
 TEST_F(RecordTest, ColorChannelCounts) {

@@ -48,6 +48,7 @@
 #include "platform/user/window.h"
 #include "raster/transforms/rotate.h"
 #include "raster/workers.h"
+#include "tests/foundation/memory/memory_ceiling.h"
 #include "tests/document/docclass/whole_image_fixture.h"
 
 namespace cmd_test {
@@ -686,6 +687,23 @@ TEST_F(WholeImage, StraighteningUprightContentFailsUnchanged) {
   command->background = white;
   EXPECT_EQ(command->Run(RUN_COMMIT), 0);
   EXPECT_EQ(doc->record, before);
+}
+
+// A split whose first new document cannot be made for want of memory tells of it once, and
+// opens nothing. (The colour-model splits make their documents before anything else.)
+TEST_F(WholeImage, ASplitThatCannotMakeItsDocumentTellsOfItOnce) {
+  CImageDocument* doc = NewImageDocument(IMG_RGB24, 60, 40, 2);
+  CSplitChannelsCommand command(doc, CMD_ID_SPLIT_HSB);
+  const unsigned reports = ReportErrorCount();
+  int result;
+  {
+    MemoryCeiling ceiling;
+    ceiling.Take({4096, 1024, 512, 256, 128, 64});
+    result = command.Do();
+  }
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReportErrorCount(), reports + 1);
+  EXPECT_TRUE(Opened().empty());
 }
 
 // A record on a linked image keeps neither objects nor mask: the user is asked first, by what

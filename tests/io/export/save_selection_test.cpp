@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,11 @@ namespace {
 
 std::string g_answer;  // the name the dialog answers; empty: cancelled
 std::string g_title;   // the title it was shown with
+std::string g_offered; // the name it was offered
 
 int FakeSaveDialog(FilterRequest* request, HWND, SaveDialogSetup* setup) {
   g_title = setup->title;
+  g_offered = std::filesystem::path(setup->path).filename().string();
   if (g_answer.empty()) return 0;
   setup->optionFlags &= ~SAVE_DLG_BACKUP;  // no old version kept: a failed write is the write's
   request->fileName = static_cast<char*>(MemAlloc(g_answer.size() + 1));
@@ -160,6 +163,21 @@ TEST_F(SaveSelection, WithNothingSelectedTheWholeImageIsWritten) {
             Pixels(m_doc.record->objects->bitmap, 0, 0, 21, 13));
   DocFree(&back);
   ExpectDocumentAsItWas();
+}
+
+// The dialog offers the next untitled name without taking its number: the next new document
+// still gets it.
+TEST_F(SaveSelection, TheOfferedNameLeavesTheUntitledNumberToTheNextDocument) {
+  const auto next = [] {
+    char name[DOC_NAME_BYTES] = {};
+    EXPECT_EQ(DocMakeUntitledName(name), 1);
+    DocUndoUntitledNumber();
+    return std::string(name);
+  };
+  const std::string before = next();
+  EXPECT_EQ(RunSaveSelection(""), 0);
+  EXPECT_EQ(g_offered, before);
+  EXPECT_EQ(next(), before);
 }
 
 TEST_F(SaveSelection, ACancelWritesNothingAndAFailedWriteKeepsTheOldFile) {

@@ -388,6 +388,42 @@ TEST_F(HistogramDialog, HoverAndDragInTheGraph) {
   EXPECT_EQ(draggingAfter, 0);
 }
 
+// A channel chosen after a hover blanks the hovered level and its count, which were the other
+// channel's, and shows the new channel's whole range.
+TEST_F(HistogramDialog, AChannelSwitchForgetsTheHoveredLevel) {
+  DocRecord* record = Record(IMG_RGB24, 256, 1, [](int32_t x, int32_t, uint8_t* p) {
+    p[0] = p[1] = p[2] = uint8_t(x);
+  });
+  POINT origin = {};
+  Texts hovered, switched;
+  const auto note = [](Texts* texts) {
+    return [texts](HWND dialog) {
+      for (int id : {HGD_LEVEL, HGD_LEVEL_COUNT, HGD_START, HGD_END})
+        (*texts)[id] = ItemText(dialog, id);
+    };
+  };
+  RunCounted(record,
+             {WhenCounted([&](CHistogramDlg* dialog) {
+                RECT r;
+                GetWindowRect(dialog->graph.m_hWnd, &r);
+                origin = {r.left, r.top};
+              }),
+              [&](HWND) { HeadlessMouseMove(origin.x + 2 + 77, origin.y + 20); },
+              note(&hovered),
+              [](HWND dialog) {
+                const HWND list = GetDlgItem(dialog, HGD_CHANNEL);
+                SendMessageA(list, LB_SETCURSEL, 2, 0);  // Green
+                SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(HGD_CHANNEL, LBN_SELCHANGE),
+                             LPARAM(list));
+              },
+              note(&switched)});
+  DocFree(&record);
+  EXPECT_EQ(hovered, (Texts{{HGD_LEVEL, "77"}, {HGD_LEVEL_COUNT, "1"}, {HGD_START, "0"},
+                            {HGD_END, "255"}}));
+  EXPECT_EQ(switched, (Texts{{HGD_LEVEL, ""}, {HGD_LEVEL_COUNT, ""}, {HGD_START, "0"},
+                             {HGD_END, "255"}}));
+}
+
 // The scale settings are read when the dialog opens and written when it closes; the clip
 // percentage is offered only without the mean scale, and counts only then.
 TEST_F(HistogramDialog, ScaleSettings) {
