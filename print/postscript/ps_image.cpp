@@ -190,12 +190,15 @@ void WriteHexRow(PrintJob* job, const uint8_t* row, int bytes, int r) {
   if (inProc && r % kRowsPerBreak == 0) PsPrintf(job, "%s", PS_IMAGE_ROW_BREAK);
 }
 
-// What the JPEG driver's row source reads: the image, the layout and a conversion buffer.
+// What the JPEG driver's row source reads: the image, the layout, and buffers of four bytes a
+// pixel for the conversion and its result (which passes through three bytes a pixel on its way
+// to grey).
 struct JpegRows {
   PrintJob* job;
   ImageSource* source;
   int state, type;
   uint8_t* scratch;
+  uint8_t* converted;
   bool failed;
 };
 
@@ -203,10 +206,14 @@ struct JpegRows {
 // goes in as zeros and fails the image.
 int PsImageRowForJpeg(uint8_t* out, int /*x*/, int y, int width, int /*rows*/, PsJpegRequest* request) {
   auto* rows = static_cast<JpegRows*>(request->rows);
+  const int bytes = Components(rows->state) * width;
   const uint8_t* row = rows->failed ? nullptr : rows->source->Row(y);
-  if (row && ConvertRow(rows->job, rows->state, rows->type, row, width, out, rows->scratch)) return 1;
+  if (row && ConvertRow(rows->job, rows->state, rows->type, row, width, rows->converted, rows->scratch)) {
+    std::copy(rows->converted, rows->converted + bytes, out);
+    return 1;
+  }
   rows->failed = true;
-  std::fill(out, out + Components(rows->state) * width, 0);
+  std::fill(out, out + bytes, 0);
   return 0;
 }
 
@@ -284,7 +291,7 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   const int w = source.w, h = source.h;
   // DCT decoding needs a level 2 printer; without one the request for JPEG data is dropped.
   const bool jpegAsked = ascii85 && (job->colorFlags & PS_COLOR_JPEG) && (job->outputFlags & OUT_PS_OPTION_28);
-  const bool jpeg = jpegAsked && int64_t(w) * h > kJpegMinPixels;
+  const bool jpeg = jpegAsked && int64_t(w) * h > kJpegMinPixels && w <= PS_JPEG_MAX_SIDE && h <= PS_JPEG_MAX_SIDE;
   // One-component rows in ASCII85 text are run-length packed unless JPEG data was asked for.
   const bool pack = ascii85 && !jpegAsked && comps == 1;
   std::vector<uint8_t> packed;
@@ -304,7 +311,7 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   std::vector<uint8_t> out(size_t(4 * w) + 4), scratch(size_t(4 * w) + 4);
   bool failed = false;
   if (jpeg) {
-    JpegRows rows{job, &source, state, workType, scratch.data(), false};
+    JpegRows rows{job, &source, state, workType, scratch.data(), out.data(), false};
     PsJpegRequest request{};
     request.width = w;
     request.height = h;

@@ -9,6 +9,8 @@ inline constexpr int32_t PS_JPEG_NO_MEMORY = 0x6111;
 inline constexpr int32_t PS_JPEG_REFUSED = 0x6114;
 inline constexpr int32_t PS_JPEG_CANCELLED = 0x611e;
 inline constexpr int PS_JPEG_CHUNK = 4096;
+// The longest side a JPEG stream can describe.
+inline constexpr int PS_JPEG_MAX_SIDE = 65500;
 
 struct PsJpegRequest;
 // Fills `row` with row `y` converted for the request's state; 0 on failure.

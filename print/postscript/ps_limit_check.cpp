@@ -139,9 +139,10 @@ int CPsLimitCheckDevice::PsCheckImage() {
 }
 
 // Once the user asked for no more warnings the device leaves the chain, at the end of the
-// operation that asked: the device in front of it then talks to the target directly.
+// operation that asked (of the text group, when that is being skipped): the device in front of
+// it then talks to the target directly.
 int32_t CPsLimitCheckDevice::Leave(int32_t answer) {
-  if (!(m_params.job->colorFlags & PS_COLOR_NO_MORE_WARNINGS)) return answer;
+  if (!(m_params.job->colorFlags & PS_COLOR_NO_MORE_WARNINGS) || !m_groupOpen) return answer;
   COutputDevice* prev = FindPrev();
   if (!prev) return answer;
   prev->UnlinkNext();
@@ -162,7 +163,7 @@ int32_t CPsLimitCheckDevice::BeginTextGroup(StyleRec* style, const Matrix2D* mat
 int32_t CPsLimitCheckDevice::EndTextGroup() {
   const bool open = m_groupOpen;
   m_groupOpen = 1;
-  return open ? next->EndTextGroup() : RP_OK;
+  return Leave(open ? next->EndTextGroup() : RP_OK);
 }
 
 int32_t CPsLimitCheckDevice::SetCharAttributes(StyleRec* style, int32_t font, int32_t styleBits, int32_t size,

@@ -134,7 +134,9 @@ TEST(PsJpeg, ChunksDecodeToTheRows) {
     EXPECT_EQ(d.jpeg_color_space == JCS_YCCK ? JCS_CMYK : d.jpeg_color_space == JCS_YCbCr ? JCS_RGB
                                                                                            : d.jpeg_color_space,
               c.space);
-    if (d.saw_JFIF_marker) EXPECT_EQ(d.X_density, 300);
+    if (d.saw_JFIF_marker) {
+      EXPECT_EQ(d.X_density, 300);
+    }
     jpeg_start_decompress(&d);
     ASSERT_EQ(d.output_components, c.bits / 8);
     std::vector<uint8_t> row(size_t(w * c.bits / 8)), want(row.size());
@@ -197,14 +199,20 @@ TEST(PsJpeg, AQualityOutOfRangeBecomesTwo) {
 TEST(PsJpeg, GhostscriptRendersTheCodedImage) {
   const struct {
     int type;
-    uint32_t flags;
-  } cases[] = {{IMG_GRAY8, 0}, {IMG_RGB24, PS_COLOR_RGB_IMAGES}, {IMG_RGB24, 0}, {IMG_CMYK32, 0}};
+    uint32_t flags, outputFlags;
+  } cases[] = {{IMG_GRAY8, 0, 0},
+               {IMG_RGB24, PS_COLOR_RGB_IMAGES, 0},
+               {IMG_RGB24, 0, 0},
+               {IMG_CMYK32, 0, 0},
+               {IMG_RGB24, 0, OUT_PS_OPTION_29}};  // grey from colour
   const int w = 48, h = 40;
   for (const auto& c : cases) {
     ImageRef* image = SmoothImage(c.type, w, h);
     PsTestJob plain, coded;
     plain->colorFlags = c.flags;
     AskForJpeg(coded, c.flags);
+    plain->outputFlags |= c.outputFlags;
+    coded->outputFlags |= c.outputFlags;
     const std::string text = Write(coded, image, w, h);
     ASSERT_NE(text.find("/Ldct true def"), std::string::npos);
     const std::string want = Render(Write(plain, image, w, h), w, h), got = Render(text, w, h);

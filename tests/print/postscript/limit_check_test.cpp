@@ -305,6 +305,24 @@ TEST_F(LimitCheckTest, DoNotAskAgainRemovesTheChecker) {
   EXPECT_EQ(behind_->calls, std::vector<std::string>{"path 1500"});
 }
 
+// Asked about a text group it skips, the checker stays until the group's end, so that none of
+// its characters slip through.
+TEST_F(LimitCheckTest, DoNotAskAgainOnASkippedTextGroup) {
+  answers_.doNotAsk = true;
+  answers_.button = PS_WARN_SKIP;
+  FillDesc texture = Fill(FILL_DESC_TEXTURE);
+  StyleRec style{};
+  style.fill = &texture;
+  const RectL bounds{0, kInch, kInch, 0};
+  const PointL at{0, 0};
+  head_->BeginTextGroup(&style, nullptr, &bounds);
+  head_->DrawCharCode('a', &at);
+  EXPECT_EQ(head_->next, checker_);
+  head_->EndTextGroup();
+  EXPECT_EQ(head_->next, behind_);
+  EXPECT_TRUE(behind_->calls.empty());
+}
+
 // The PostScript target puts the checker in front of itself when the job asks for a check and
 // goes to a printer, and the checker starts with warnings on.
 TEST(PsLimitCheckChain, TheTargetInsertsTheChecker) {
