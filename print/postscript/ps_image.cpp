@@ -14,6 +14,7 @@
 #include "print/plate_list.h"
 #include "print/postscript/ps_encode.h"
 #include "print/postscript/ps_fill.h"
+#include "print/postscript/ps_jpeg.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_path.h"
 #include "print/postscript/ps_plate_names.h"
@@ -30,6 +31,9 @@ namespace {
 
 constexpr double kToPoints = 72.0 / 254000.0;
 constexpr int kRowsPerBreak = 30;
+// Images of more pixels than this go out DCT compressed when the job asks for it.
+constexpr int64_t kJpegMinPixels = 1024;
+constexpr int kJpegQualityMin = 2, kJpegQualityMax = 255;
 
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
 bool SixColour(const PrintJob* job) { return job->markFlags & MARK_SIX_COLOUR; }
@@ -186,6 +190,43 @@ void WriteHexRow(PrintJob* job, const uint8_t* row, int bytes, int r) {
   if (inProc && r % kRowsPerBreak == 0) PsPrintf(job, "%s", PS_IMAGE_ROW_BREAK);
 }
 
+// What the JPEG driver's row source reads: the image, the layout, and buffers of four bytes a
+// pixel for the conversion and its result (which passes through three bytes a pixel on its way
+// to grey).
+struct JpegRows {
+  PrintJob* job;
+  ImageSource* source;
+  int state, type;
+  uint8_t* scratch;
+  uint8_t* converted;
+  bool failed;
+};
+
+// The rows of the compressed image, converted as the text rows are; a row that cannot be had
+// goes in as zeros and fails the image.
+int PsImageRowForJpeg(uint8_t* out, int /*x*/, int y, int width, int /*rows*/, PsJpegRequest* request) {
+  auto* rows = static_cast<JpegRows*>(request->rows);
+  const int bytes = Components(rows->state) * width;
+  const uint8_t* row = rows->failed ? nullptr : rows->source->Row(y);
+  if (row && ConvertRow(rows->job, rows->state, rows->type, row, width, rows->converted, rows->scratch)) {
+    std::copy(rows->converted, rows->converted + bytes, out);
+    return 1;
+  }
+  rows->failed = true;
+  std::fill(out, out + bytes, 0);
+  return 0;
+}
+
+// The coded bytes as one ASCII85 stream, ended with the last delivery.
+int PsJpegChunkOut(const uint8_t* bytes, PsJpegRequest* request, int count, int /*percent*/, PrintJob* job) {
+  const int ok = PsWriteAscii85(job, bytes, count, request->chunks == 0, request->final);
+  if (job->cancelled) {
+    request->errorCode = PS_JPEG_CANCELLED;
+    return 0;
+  }
+  return ok;
+}
+
 }  // namespace
 
 void PsImageRectPath(GeoPoint* points, uint8_t* types, const RectL* rect) {
@@ -248,14 +289,17 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   const bool ascii85 = (job->colorFlags & PS_COLOR_COMPRESSED) && !inProc;
   const int comps = Components(state);
   const int w = source.w, h = source.h;
-  // One-component rows in ASCII85 text are run-length packed; so are all rows that asked for
-  // JPEG compression.
-  const bool pack = ascii85 && (comps == 1 || (job->colorFlags & PS_COLOR_JPEG));
+  // DCT decoding needs a level 2 printer; without one the request for JPEG data is dropped.
+  const bool jpegAsked = ascii85 && (job->colorFlags & PS_COLOR_JPEG) && (job->outputFlags & OUT_PS_OPTION_28);
+  const bool jpeg = jpegAsked && int64_t(w) * h > kJpegMinPixels && w <= PS_JPEG_MAX_SIDE && h <= PS_JPEG_MAX_SIDE;
+  // One-component rows in ASCII85 text are run-length packed unless JPEG data was asked for.
+  const bool pack = ascii85 && !jpegAsked && comps == 1;
   std::vector<uint8_t> packed;
   if (pack) {
     packed.resize(size_t(PsRunLengthBound(w * comps)));
     PsPrintf(job, "%s", PS_IMAGE_RUN_LENGTH);
   }
+  if (jpeg) PsPrintf(job, "%s", PS_IMAGE_DCT);
   ImageSetup(job, rect, fill, pen);
   if (inProc) {
     BeginRowArray(job);
@@ -265,10 +309,30 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   }
 
   std::vector<uint8_t> out(size_t(4 * w) + 4), scratch(size_t(4 * w) + 4);
+  bool failed = false;
+  if (jpeg) {
+    JpegRows rows{job, &source, state, workType, scratch.data(), out.data(), false};
+    PsJpegRequest request{};
+    request.width = w;
+    request.height = h;
+    request.bitsPerPixel = 8 * comps;
+    request.resolutionX = source.work->resolutionX;
+    request.resolutionY = source.work->resolutionY;
+    request.state = state;
+    request.rowSource = PsImageRowForJpeg;
+    request.output = PsJpegChunkOut;
+    request.job = job;
+    request.rows = &rows;
+    if (job->deviceValue < kJpegQualityMin || job->deviceValue > kJpegQualityMax)
+      job->deviceValue = kJpegQualityMin;
+    failed = !PsJpegCompress(&request, job->deviceValue, 0) || rows.failed;
+    // A stream that broke off is closed, so that the printer's filter finds the end of its data.
+    if (!request.final || request.errorCode) PsWriteAscii85(job, nullptr, 0, 0, 1);
+    PsPrintf(job, "%s", PS_IMAGE_DCT_END);
+  }
   // A row that cannot be had or converted ends the picture: it and the rows after it go out as
   // zero bytes, so that the image operator still finds all its data and its end.
-  bool failed = false;
-  for (int r = 0; r < h && !job->cancelled; ++r) {
+  for (int r = 0; r < h && !jpeg && !job->cancelled; ++r) {
     const uint8_t* row = failed ? nullptr : source.Row(r);
     if (!row || !ConvertRow(job, state, workType, row, w, out.data(), scratch.data())) {
       failed = true;

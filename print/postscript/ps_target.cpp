@@ -11,6 +11,7 @@
 #include "print/font_list.h"
 #include "print/plate_list.h"
 #include "print/postscript/ps_image.h"
+#include "print/postscript/ps_limit_check.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_overprint.h"
 #include "print/postscript/ps_path.h"
@@ -106,6 +107,17 @@ CPsTarget::CPsTarget(COutputDevice* owner, PrintJob* job) : CTargetDevice(owner)
   if (gdi) m_callerCallbacks = gdi->callbacks;
   const ViewMap identity{0, 0, 1, 1, 0, 0, 1, 1};
   SetViewMap(&identity);
+  m_limitCheckPending = (job->colorFlags & (PS_COLOR_CHECK_PATHS | PS_COLOR_CHECK_FOUNTAINS)) &&
+                        PrnOutputMode(job) != PRN_MODE_FILE;
+}
+
+int32_t CPsTarget::StartChain() {
+  COutputDevice* prev = m_limitCheckPending ? FindPrev() : nullptr;
+  if (prev) {
+    prev->InsertAfter(new CPsLimitCheckDevice(owner, this, PsLimitParamsOf(m_job)));
+    m_limitCheckPending = 0;
+  }
+  return CTargetDevice::StartChain();
 }
 
 COutputDevice* CPsTarget::ItemChain() { return m_job->deviceChain ? m_job->deviceChain : owner; }

@@ -27,6 +27,9 @@ class CPsTarget : public CTargetDevice {
   CPsTarget(COutputDevice* owner, PrintJob* job);
   ~CPsTarget() override;
 
+  // Puts the limit checker in front of this target when the job asks for its checks and does
+  // not print to a file.
+  int32_t StartChain() override;
   int32_t BeginTextGroup(StyleRec* style, const Matrix2D* matrix, const RectL* rect) override;
   int32_t EndTextGroup() override;
   int32_t SetCharAttributes(StyleRec* style, int32_t font, int32_t styleBits, int32_t size,
@@ -95,4 +98,5 @@ class CPsTarget : public CTargetDevice {
   int32_t m_screenSet = 0;
   int32_t m_fillBlendOn = 0, m_penBlendOn = 0, m_blendSteps = 0;
   BlendEnd m_fillBlend{}, m_penBlend{};
+  int32_t m_limitCheckPending = 0;
 };

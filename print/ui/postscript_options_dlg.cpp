@@ -61,12 +61,9 @@ constexpr FlagBox kImageBoxes[] = {
     {PSO_ID_RGB_IMAGES, false, COLOR_NO_MONITOR_PROFILE, 60},
 };
 
-// Settings whose engines the PostScript output does not have yet stay as stored and cannot be
-// changed here: the limit checker that would warn of long paths and banding fountains, the OPI
-// image references, and the JPEG compression of image data with its quality.
-constexpr int kStoredOnly[] = {PSO_ID_CHECK_PATHS, PSO_ID_CHECK_FOUNTAINS, PSO_ID_OPI, PSO_ID_JPEG,
-                               PSO_ID_JPEG_QUALITY, PSO_ID_JPEG_LABELS, PSO_ID_JPEG_LABELS + 1,
-                               PSO_ID_JPEG_LABELS + 2};
+// The OPI image references have no engine in the PostScript output yet: the setting stays as
+// stored and cannot be changed here.
+constexpr int kStoredOnly[] = {PSO_ID_OPI};
 
 char g_helpFile[MAX_PATH];
 
@@ -86,6 +83,13 @@ int32_t PathLimitOf(HWND dialog) { return int32_t(VfGetValue(dialog, PSO_ID_PATH
 int32_t QualityOf(HWND dialog) { return int32_t(SendDlgItemMessageA(dialog, PSO_ID_JPEG_QUALITY, TBM_GETPOS, 0, 0)); }
 // JPEG data is written only for compressed images.
 bool JpegOf(HWND dialog) { return ItemChecked(dialog, PSO_ID_COMPRESSED) && ItemChecked(dialog, PSO_ID_JPEG); }
+
+// The JPEG box is open with compressed images; the quality slider and its labels follow it.
+void EnableJpeg(HWND dialog) {
+  const bool compressed = ItemChecked(dialog, PSO_ID_COMPRESSED);
+  EnableItem(dialog, PSO_ID_JPEG, compressed);
+  PrnPsOptionsEnableJpeg(dialog, compressed && ItemChecked(dialog, PSO_ID_JPEG));
+}
 
 // 1 when the job refers to image files, 0 when it refers to none, -1 when its list cannot be read.
 int HasFileNames(PrintJob* job) {
@@ -125,6 +129,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   SendMessageA(slider, TBM_SETRANGE, FALSE, MAKELPARAM(QUALITY_MIN, QUALITY_MAX));
   SendMessageA(slider, TBM_SETPAGESIZE, 0, 1);
   SendMessageA(slider, TBM_SETPOS, TRUE, job->deviceValue);
+  EnableJpeg(dialog);
   for (int id : kStoredOnly) EnableItem(dialog, id, false);
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, TemplateOf(job));
@@ -147,11 +152,20 @@ BOOL OnCommand(HWND dialog, PrintJob* job, int id, UINT code) {
     case PSO_ID_DOWNLOAD_FONTS:
       if (code == BN_CLICKED) EnableItem(dialog, PSO_ID_TRUETYPE_AS_TYPE1, ItemChecked(dialog, id));
       return TRUE;
+    case PSO_ID_COMPRESSED:
+    case PSO_ID_JPEG:
+      if (code == BN_CLICKED) EnableJpeg(dialog);
+      return TRUE;
     default: return FALSE;
   }
 }
 
 }  // namespace
+
+void PrnPsOptionsEnableJpeg(HWND dialog, bool on) {
+  EnableItem(dialog, PSO_ID_JPEG_QUALITY, on);
+  for (int i = 0; i < 3; ++i) EnableItem(dialog, PSO_ID_JPEG_LABELS + i, on);
+}
 
 void PrnPsOptionsNote(HWND dialog, PrintJob* job) {
   if (Full(job)) {

@@ -35,6 +35,8 @@ inline constexpr double PSO_FLATNESS_FACTOR = 0.01;
 // 1 for OK, 2 for Cancel or when the dialog cannot be made.
 INT_PTR PrnPsOptionsDialogRun(HWND owner, PrintJob* job);
 INT_PTR CALLBACK PrnPsOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Enables the JPEG quality slider and its labels.
+void PrnPsOptionsEnableJpeg(HWND dialog, bool on);
 // Notes every setting whose control differs from the job (PrnNoteSettingChanged).
 void PrnPsOptionsNote(HWND dialog, PrintJob* job);
 // Writes the controls into the job.

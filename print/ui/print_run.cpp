@@ -25,6 +25,7 @@
 #include "print/plate_list.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/ps_prepass.h"
+#include "print/postscript/ps_limit_check.h"
 #include "print/postscript/ps_target.h"
 #include "print/preview/tile_layout.h"
 #include "print/print_job.h"
@@ -37,6 +38,7 @@
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_progress.h"
+#include "print/ui/ps_warning_dlg.h"
 #include "render/rp_calls.h"
 #include "ui/controls/item_list.h"
 
@@ -137,6 +139,7 @@ int PrnJobBegin(PrintJob* job) {
   if (!UiStartup()) return 0;
   ItemListRegister();
   PsRegisterTarget();
+  PsSetWarningDialog(PrnPsWarningRun);
   PsPrepassRegister();
   PrnPrintTargetsRegister();
   if (!job->printerText[0]) PrnJobSetDefaults(job);

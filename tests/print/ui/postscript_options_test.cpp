@@ -85,8 +85,8 @@ class PsOptionsTest : public PrintDialogTest {
 };
 
 // The button offers the dialog on PostScript printers only; pages placed by their own
-// rectangles get the image settings alone. The settings without their engine (the limit
-// checks, OPI references, JPEG data and its quality) show what is stored and stay greyed.
+// rectangles get the image settings alone. The OPI references, which have no engine, show what
+// is stored and stay greyed.
 TEST_F(PsOptionsTest, TheOptionsPageOpensTheTemplateForTheJob) {
   const struct {
     bool postscript, ownRects;
@@ -106,11 +106,11 @@ TEST_F(PsOptionsTest, TheOptionsPageOpensTheTemplateForTheJob) {
                 for (int id : {PSO_ID_COMPRESSED, PSO_ID_RGB_IMAGES}) EXPECT_TRUE(Enabled(ps, id)) << at << " " << id;
                 EXPECT_TRUE(Checked(ps, PSO_ID_JPEG)) << at;
                 EXPECT_EQ(Quality(ps), 40) << at;
-                for (int id : {PSO_ID_JPEG, PSO_ID_JPEG_QUALITY}) EXPECT_FALSE(Enabled(ps, id)) << at << " " << id;
+                for (int id : {PSO_ID_JPEG, PSO_ID_JPEG_QUALITY}) EXPECT_TRUE(Enabled(ps, id)) << at << " " << id;
                 if (!c.ownRects) {
                   for (int id : {PSO_ID_CHECK_PATHS, PSO_ID_CHECK_FOUNTAINS}) {
                     EXPECT_TRUE(Checked(ps, id)) << at << " " << id;
-                    EXPECT_FALSE(Enabled(ps, id)) << at << " " << id;
+                    EXPECT_TRUE(Enabled(ps, id)) << at << " " << id;
                   }
                   EXPECT_FALSE(Enabled(ps, PSO_ID_OPI)) << at;
                   EXPECT_TRUE(Enabled(ps, PSO_ID_LEVEL_2)) << at;
@@ -120,6 +120,33 @@ TEST_F(PsOptionsTest, TheOptionsPageOpensTheTemplateForTheJob) {
                            : nullptr);
     EXPECT_EQ(opened, c.postscript) << at;
   }
+}
+
+// The JPEG box is open with compressed images only, and the quality slider and its labels with
+// JPEG data only, as the job starts and as the boxes are clicked.
+TEST_F(PsOptionsTest, TheJpegGroupFollowsCompressionAndJpeg) {
+  const int group[] = {PSO_ID_JPEG_QUALITY, PSO_ID_JPEG_LABELS, PSO_ID_JPEG_LABELS + 1, PSO_ID_JPEG_LABELS + 2};
+  auto expect = [&](HWND ps, bool jpegBox, bool slider, const char* when) {
+    EXPECT_EQ(Enabled(ps, PSO_ID_JPEG), jpegBox) << when;
+    for (int id : group) EXPECT_EQ(Enabled(ps, id), slider) << when << " " << id;
+  };
+  job_->colorFlags = (job_->colorFlags & ~COLOR_EXT_50) | COLOR_EXT_49;
+  PsOptions([&](HWND ps) {
+    expect(ps, true, false, "compressed, no JPEG");
+    Click(ps, PSO_ID_JPEG);
+    expect(ps, true, true, "JPEG clicked on");
+    Click(ps, PSO_ID_COMPRESSED);
+    expect(ps, false, false, "compression clicked off");
+    Click(ps, PSO_ID_COMPRESSED);
+    expect(ps, true, true, "compression clicked on again");
+    Press(ps, IDCANCEL);
+  });
+  job_->colorFlags &= ~COLOR_EXT_49;
+  job_->colorFlags |= COLOR_EXT_50;
+  PsOptions([&](HWND ps) {
+    expect(ps, false, false, "JPEG without compression");
+    Press(ps, IDCANCEL);
+  });
 }
 
 // OK writes every control into the job and the style notes the change; a style saved with the
