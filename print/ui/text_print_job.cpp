@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/memory/mem_block.h"
+#include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
@@ -76,16 +77,20 @@ void CTextPrintJob::GetPageHeader(CString&, int, bool&, UINT&, HFONT&) {}
 bool CTextPrintJob::GetNextLine(CString&, UINT&, HFONT&) { return false; }
 
 INT_PTR CTextPrintJob::Print() {
-  CString outputFile;
-  const INT_PTR result = RunDialog(&outputFile);
-  if (result != IDOK || m_dc == 0) return result;
+  CString outputFile, printer;
+  const INT_PTR result = RunDialog(&outputFile, &printer);
+  if (result != IDOK) return result;
   const HDC dc = m_dc;
   m_dc = 0;
-  PrintTo(dc, outputFile.IsEmpty() ? nullptr : outputFile.GetString());
+  if (!PrintTo(dc, outputFile.IsEmpty() ? nullptr : outputFile.GetString())) {
+    CString text;
+    text.Format(ResLoadString(PRN_STR_NOT_PRINTED), printer.GetString());
+    ReportMessageBox(m_owner, text.GetString(), m_title.GetString(), MB_OK | MB_ICONEXCLAMATION);
+  }
   return result;
 }
 
-INT_PTR CTextPrintJob::RunDialog(CString* outputFile) {
+INT_PTR CTextPrintJob::RunDialog(CString* outputFile, CString* printer) {
   PrintRequest* request = PrnRequestCreate();
   if (!request) return IDCANCEL;
   char title[PRN_TITLE_BYTES];
@@ -107,6 +112,7 @@ INT_PTR CTextPrintJob::RunDialog(CString* outputFile) {
     if (job->deviceMode && MemBlockSize(job->deviceMode) >= sizeof(DEVMODEA))
       mode = static_cast<DEVMODEA*>(MemBlockLock(job->deviceMode));
     m_dc = CreateDCA(job->driverName, job->deviceName, nullptr, mode);
+    *printer = job->deviceName ? job->deviceName : "";
     if (mode) MemBlockUnlock(job->deviceMode);
     char path[PRN_PATH_BYTES] = "";
     if (job->outputFlags & OUT_TO_FILE) {

@@ -19,7 +19,8 @@ class CTextPrintJob {
   CTextPrintJob& operator=(const CTextPrintJob&) = delete;
 
   // Runs the print dialog over the owner and prints on the chosen printer (or into the chosen
-  // print file); IDOK, or IDCANCEL when the dialog was cancelled or could not run.
+  // print file), telling the user when the document did not print; IDOK, or IDCANCEL when the
+  // dialog was cancelled or could not run.
   INT_PTR Print();
   // Prints on a printer context the caller opened, into `outputFile` when given; the context is
   // deleted afterwards. False when the document could not start or a page failed.
@@ -44,8 +45,9 @@ class CTextPrintJob {
   HDC m_dc = 0;
 
  private:
-  // Runs the dialog; on Print the chosen printer's context and print file are the job's.
-  INT_PTR RunDialog(CString* outputFile);
+  // Runs the dialog; on Print the chosen printer's context is the job's, with the print file
+  // (empty: none) and the printer's name.
+  INT_PTR RunDialog(CString* outputFile, CString* printer);
   bool StartPageOut(int page);
   bool EndPageOut();
   // The height of a text (of a space when empty) in the selected font.

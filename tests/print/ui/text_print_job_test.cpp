@@ -14,6 +14,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "print/ui/list_box_print_job.h"
+#include "tests/caught_boxes.h"
 #include "tests/print/ui/print_run_fixture.h"
 
 namespace {
@@ -223,6 +224,23 @@ TEST_F(TextPrintJobTest, ACancelledDialogPrintsNothing) {
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_FALSE(std::filesystem::exists(File()));
   EXPECT_EQ(server_->NewestJobAttribute(CUPS_OFFICE_QUEUE, "job-id"), newest);
+}
+
+// A print file that cannot be made (no file can be made in /proc): nothing prints, and the
+// user is told so.
+TEST_F(TextPrintJobTest, ADocumentThatDoesNotPrintIsTold) {
+  Fill(5);
+  const std::string missing = "/proc/limner-list.ps";
+  CaughtBoxes boxes;
+  CListBoxPrintJob job(kTitle, &list_);
+  const INT_PTR result = RunSteps([&] { return job.Print(); }, [&](HWND dialog) {
+    PrintToFile(dialog, [&](HWND files) { Answer(files, missing); });
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  ASSERT_EQ(boxes.texts().size(), 1u);
+  EXPECT_NE(boxes.texts()[0].find(CUPS_OFFICE_QUEUE), std::string::npos) << boxes.texts()[0];
+  EXPECT_EQ(boxes.captions()[0], kTitle);
 }
 
 }  // namespace
