@@ -43,7 +43,8 @@ struct Segment {
 std::vector<Segment> LayOut(HDC dc, const CString& text, UINT format, int left, int* width) {
   TEXTMETRICA metrics = {};
   GetTextMetricsA(dc, &metrics);
-  const int stops = (format & TEXT_PRINT_TAB_STOPS) && ((format >> 8) & 0xFF) ? (format >> 8) & 0xFF : 8;
+  const int given = (format & TEXT_PRINT_TAB_STOPS) ? int(format >> 8 & 0xFF) : 0;
+  const int stops = given ? given : 8;
   const int tab = std::max<int>(1, stops * std::max<int>(1, metrics.tmAveCharWidth));
   std::vector<Segment> pieces;
   const char* s = text.GetString();
@@ -152,9 +153,10 @@ bool CTextPrintJob::DrawLine(const RECT& rect, const CString& text, UINT format)
   TEXTMETRICA metrics = {};
   if (m_postScript && !GetTextMetricsA(m_dc, &metrics)) return false;
   for (const Segment& piece : pieces) {
-    const bool drawn =
-        m_postScript ? PsTextShow(m_dc, piece.x + shift, rect.top + metrics.tmAscent, piece.text, piece.count)
-                     : TextOutA(m_dc, piece.x + shift, rect.top, piece.text, piece.count);
+    const int x = piece.x + shift;
+    const bool drawn = m_postScript
+                           ? PsTextShow(m_dc, x, rect.top + metrics.tmAscent, piece.text, piece.count)
+                           : TextOutA(m_dc, x, rect.top, piece.text, piece.count);
     if (!drawn) return false;
   }
   return true;

@@ -194,6 +194,25 @@ TEST_F(TextPrintJobTest, AnEmptyListPrintsOnePageWithTitleAndFooter) {
   EXPECT_TRUE(GsAccepts(ps));
 }
 
+// The header in 14 points, a line that is the title in 12 and the others in 10.
+TEST_F(TextPrintJobTest, TheHeaderAndTitleLinesTakeTheirFonts) {
+  list_.SendMessage(LB_ADDSTRING, 0, LPARAM(kTitle));
+  Fill(1);
+  const HDC dc = CreateDCA("WINSPOOL", CUPS_OFFICE_QUEUE, nullptr, nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  DeleteDC(dc);
+  const std::vector<ShownText> shown = ShownStrings(PrintOnOffice());
+  ASSERT_EQ(shown.size(), 6u);
+  const struct {
+    const char* text;
+    int points;
+  } expected[] = {{kTitle, 14}, {kTitle, 12}, {"Command001", 10}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(shown[i].text, expected[i].text);
+    EXPECT_EQ(shown[i].em, MulDiv(expected[i].points, dpi, 72)) << i;
+  }
+}
+
 // A printer without PostScript gets the pages drawn: ink inside the margins, none above them.
 TEST_F(TextPrintJobTest, ARasterPrinterGetsTheDrawnPages) {
   Fill(150);
