@@ -45,7 +45,6 @@
 namespace {
 
 inline constexpr UINT PRN_STR_TURN_PAPER = 12291;
-inline constexpr UINT PRN_STR_NOT_PRINTED = 12462;  // takes the printer's name (%s)
 constexpr int32_t kSheetEndCode = 9999;
 constexpr int32_t kBleed = 31750;
 

@@ -5,11 +5,16 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/base/types.h"
+
 class COutputDevice;
 struct ClrFilter;
 struct CustomLayoutRec;
 struct PrintJob;
 struct PrintRequest;
+
+// The job that did not print; takes the printer's name (%s).
+inline constexpr UINT PRN_STR_NOT_PRINTED = 12462;
 
 // The dialog loop; 1 when the user chose Print in the dialog or in a preview it opened (the
 // request's job then holds the choices and has begun), 0 otherwise (the run ended). Each

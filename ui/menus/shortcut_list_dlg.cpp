@@ -21,6 +21,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/position.h"
 #include "platform/user/window.h"
+#include "print/ui/list_box_print_job.h"
 #include "ui/menus/ui_manager.h"
 #include "ui/menus/ui_record.h"
 #include "ui/menus/user_commands.h"
@@ -82,6 +83,7 @@ BEGIN_MESSAGE_MAP(CShortcutListDlg, CSizeGripDlg)
   ON_WM_SIZE()
   ON_WM_GETMINMAXINFO()
   ON_BN_CLICKED(SHORTCUT_LIST_SAVE, &CShortcutListDlg::OnSave)
+  ON_BN_CLICKED(SHORTCUT_LIST_PRINT, &CShortcutListDlg::OnPrint)
 END_MESSAGE_MAP()
 
 CShortcutListDlg::CShortcutListDlg(CWnd* parent) : CSizeGripDlg(SHORTCUT_LIST_TEMPLATE, parent) {}
@@ -104,8 +106,6 @@ BOOL CShortcutListDlg::OnInitDialog() {
   PlaceButtons(list);
   const int stop = TAB_STOP;
   m_list.SendMessage(LB_SETTABSTOPS, 1, LPARAM(&stop));
-  // Printing is not part of this program.
-  ::EnableWindow(::GetDlgItem(m_hWnd, SHORTCUT_LIST_PRINT), FALSE);
   ShortcutListFill(&m_list);
   SetCursor(old);
   return TRUE;
@@ -233,6 +233,11 @@ bool CShortcutListDlg::WriteList(const char* path) {
     written = false;
   }
   return written;
+}
+
+void CShortcutListDlg::OnPrint() {
+  CListBoxPrintJob job(ResLoadString(SHORTCUT_LIST_STR_TITLE), &m_list);
+  job.Print();
 }
 
 void CShortcutListDlg::OnSave() {

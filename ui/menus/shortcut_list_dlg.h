@@ -1,7 +1,7 @@
 // The shortcut list: a resizable dialog that lists every command of the built-in menus and
-// every user command that has a shortcut (short name, keys, description) and saves the list
-// as a text file in aligned columns. CSizeGripDlg is the placed dialog that draws a size grip
-// in its lower right corner. GUI thread only.
+// every user command that has a shortcut (short name, keys, description), saves the list as a
+// text file in aligned columns and prints it. CSizeGripDlg is the placed dialog that draws a
+// size grip in its lower right corner. GUI thread only.
 #pragma once
 #include <cstdio>
 
@@ -12,6 +12,7 @@
 inline constexpr UINT SHORTCUT_LIST_TEMPLATE = 21793;
 inline constexpr UINT SIZE_GRIP_BITMAP = 21783;
 enum : int { SHORTCUT_LIST = 1067, SHORTCUT_LIST_SAVE = 1068, SHORTCUT_LIST_PRINT = 1069 };
+inline constexpr UINT SHORTCUT_LIST_STR_TITLE = 21998;  // the printed pages' header
 inline constexpr UINT SHORTCUT_LIST_STR_FILE_TYPE = 22000;
 inline constexpr UINT SHORTCUT_LIST_STR_FILE_PATTERN = 22001;
 // The text file's columns: the name, then the keys, are padded to these widths.
@@ -45,6 +46,8 @@ class CShortcutListDlg : public CSizeGripDlg {
   void OnSize(UINT type, int cx, int cy);
   void OnGetMinMaxInfo(MINMAXINFO* info);
   void OnSave();
+  // Prints the list with the shortcut list's title as each page's header.
+  void OnPrint();
   // The buttons in a row below `list` (client coordinates), right-aligned with it.
   void PlaceButtons(const RECT& list);
   DECLARE_MESSAGE_MAP()

@@ -420,7 +420,7 @@ TEST_F(Customize, TheShortcutListHoldsEachCommandOnceAndSavesItInColumns) {
       shown->m_list.GetText(i, text);
       lines.emplace_back(text);
     }
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, SHORTCUT_LIST_PRINT))) << "no printing";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, SHORTCUT_LIST_PRINT)));
     // Save As: the file dialog runs the next step.
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(SHORTCUT_LIST_SAVE, BN_CLICKED),
                  LPARAM(GetDlgItem(window, SHORTCUT_LIST_SAVE)));
