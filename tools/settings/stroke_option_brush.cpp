@@ -8,6 +8,7 @@
 #include "platform/controls/controls.h"
 #include "platform/gdi/draw.h"
 #include "platform/user/dialog.h"
+#include "platform/user/input.h"
 #include "platform/user/frame_draw.h"
 #include "platform/user/messages.h"
 #include "platform/user/metrics.h"
@@ -100,7 +101,13 @@ void BrushOptionsAttach(HWND dialog, BrushOptionControls* c, const ToolState* st
     VfAttach(dialog, PAGE_AMOUNT, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
     VfSetRounding(dialog, PAGE_AMOUNT, 0);
   }
-  ShowNames(dialog, state);
+  // Only the brush families keep named brushes.
+  if (ToolIsBrushFamily(state)) {
+    ShowNames(dialog, state);
+  } else {
+    for (const int id : {PAGE_BRUSH_NAMES, SOD_STORE_NAME})
+      EnableWindow(GetDlgItem(dialog, id), FALSE);
+  }
   BrushOptionsShow(dialog, c, state);
 }
 
@@ -115,7 +122,8 @@ void BrushOptionsShow(HWND dialog, const BrushOptionControls* c, const ToolState
   ShowTitle(dialog, c, state);
   const int count = int(SendDlgItemMessageA(dialog, PAGE_BRUSH_NAMES, CB_GETCOUNT, 0, 0));
   const int current = state->presetIndex > 0 && state->presetIndex < count ? state->presetIndex : 0;
-  if (int(SendDlgItemMessageA(dialog, PAGE_BRUSH_NAMES, CB_GETCURSEL, 0, 0)) != current)
+  const int shown = int(SendDlgItemMessageA(dialog, PAGE_BRUSH_NAMES, CB_GETCURSEL, 0, 0));
+  if (count > 0 && shown != current)
     SendDlgItemMessageA(dialog, PAGE_BRUSH_NAMES, CB_SETCURSEL, WPARAM(current), 0);
   if (GetDlgItem(dialog, PAGE_AMOUNT)) ToolPageShowField218(dialog, state);
 }

@@ -255,7 +255,7 @@ void ShowCopy(HWND window, ToolState* s) {
   if (Has(window, SOD_STAMP_ORDER) &&
       int(SendDlgItemMessageA(window, SOD_STAMP_ORDER, CB_GETCURSEL, 0, 0)) != s->stampMode)
     SendDlgItemMessageA(window, SOD_STAMP_ORDER, CB_SETCURSEL, WPARAM(s->stampMode), 0);
-  for (int id : {SOD_ROUND, SOD_SQUARE})
+  for (int id : {int(SOD_ROUND), int(SOD_SQUARE), PAGE_BRUSH_IMAGE_WELL})
     if (Has(window, id)) InvalidateRect(GetDlgItem(window, id), nullptr, FALSE);
   ShowSimilarity(window, s);
   if (const OptionDialog* d = RecordNear(window)) BrushOptionsShow(window, &d->brush, s);
