@@ -31,8 +31,11 @@
 #include "platform/user/window.h"
 #include "raster/image.h"
 #include "raster/image_rec.h"
+#include "tools/settings/brush_library_commands.h"
 #include "tools/settings/pages/brush_image_page.h"
+#include "tools/settings/pages/image_lists.h"
 #include "tools/settings/stroke_brush_dialog.h"
+#include "tools/settings/stroke_option_brush.h"
 #include "tools/settings/tool_panel.h"
 #include "tools/tool_settings.h"
 #include "tools/tool_state.h"
@@ -66,6 +69,8 @@ struct OptionDialog {
   ImageHeader* back;  // the document under the stroke at the preview's scale
   int changed;        // the preview is drawn again only while set
   int hasPages;
+  int ok;
+  BrushOptionControls brush;  // the brush families' names, amount and library list
 };
 
 OptionDialog* RecordOf(HWND dialog) {
@@ -175,15 +180,18 @@ bool MergeLocked() {
 
 // ---- Showing the copy ----
 
+void SetLimits(HWND window, const Field& f, const OptionDialog* d) {
+  const double step =
+      d->templateId == DLG_STROKE_TOOL_OPTIONS && f.id == SOD_ANGLE ? ANGLE_STEP : VF_NO_STEP;
+  VfSetLimits(window, f.id, f.min, FieldMax(f, d->state), f.get(d->state), nullptr,
+              UNIT_COUNT_WHOLE, 0, step, VF_INTERNAL);
+}
+
 void AttachFields(HWND window, const OptionDialog* d) {
   for (const Field& f : FIELDS) {
     if (!Has(window, f.id)) continue;
-    const double step = d->templateId == DLG_STROKE_TOOL_OPTIONS && f.id == SOD_ANGLE
-                            ? ANGLE_STEP
-                            : VF_NO_STEP;
     VfAttach(window, f.id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
-    VfSetLimits(window, f.id, f.min, FieldMax(f, d->state), f.get(d->state), nullptr,
-                UNIT_COUNT_WHOLE, 0, step, VF_INTERNAL);
+    SetLimits(window, f, d);
     VfSetRounding(window, f.id, 0);
     VfLimitText(window, f.id, f.digits);
   }
@@ -247,9 +255,10 @@ void ShowCopy(HWND window, ToolState* s) {
   if (Has(window, SOD_STAMP_ORDER) &&
       int(SendDlgItemMessageA(window, SOD_STAMP_ORDER, CB_GETCURSEL, 0, 0)) != s->stampMode)
     SendDlgItemMessageA(window, SOD_STAMP_ORDER, CB_SETCURSEL, WPARAM(s->stampMode), 0);
-  for (int id : {SOD_ROUND, SOD_SQUARE})
+  for (int id : {int(SOD_ROUND), int(SOD_SQUARE), PAGE_BRUSH_IMAGE_WELL})
     if (Has(window, id)) InvalidateRect(GetDlgItem(window, id), nullptr, FALSE);
   ShowSimilarity(window, s);
+  if (const OptionDialog* d = RecordNear(window)) BrushOptionsShow(window, &d->brush, s);
 }
 
 // The windows that show the copy: the dialog and its pages.
@@ -291,6 +300,34 @@ void Changed(HWND window, OptionDialog* d) {
   SettingsChanged(DialogOf(window), d);
 }
 
+// Another named brush in the copy: the controls and the preview show it, the brush as its name
+// keeps it.
+void Loaded(HWND window, OptionDialog* d) {
+  d->changed = 1;
+  SettingsChanged(DialogOf(window), d);
+}
+
+// A new image list: the range of images it allows, then the images it has.
+void TookImageList(HWND window, OptionDialog* d) {
+  for (const int id : {SOD_STAMP_FIRST, SOD_STAMP_LAST})
+    if (const Field* f = FieldOf(id)) SetLimits(window, *f, d);
+  Changed(window, d);
+}
+
+bool OnBrushCommand(HWND window, OptionDialog* d, WPARAM wParam) {
+  switch (BrushOptionsCommand(window, wParam, &d->brush, d->state)) {
+    case BrushOptionAnswer::kNone: return false;
+    case BrushOptionAnswer::kHandled: return true;
+    case BrushOptionAnswer::kEdited: Changed(window, d); return true;
+    case BrushOptionAnswer::kLoaded: Loaded(window, d); return true;
+    case BrushOptionAnswer::kStored:
+      // The settings are the ones drawn already: only the controls follow.
+      ForEachWindow(DialogOf(window), d, [&](HWND w) { ShowCopy(w, d->state); });
+      return true;
+  }
+  return true;
+}
+
 bool OnCommand(HWND window, OptionDialog* d, int id, int code) {
   ToolState* s = d->state;
   if (const Field* f = FieldOf(id)) {
@@ -315,6 +352,9 @@ bool OnCommand(HWND window, OptionDialog* d, int id, int code) {
     case SOD_LIVE_SOURCE:
       s->nib.liveSource = IsDlgButtonChecked(window, id) == BST_CHECKED;
       Changed(window, d);
+      return true;
+    case CMD_LIST_LOAD:
+      if (code == BN_CLICKED && BrowseImageFile(window, s)) TookImageList(window, d);
       return true;
     case SOD_ONE_TOLERANCE:
     case SOD_PER_COMPONENT:
@@ -353,6 +393,7 @@ bool OnControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
     case WM_COMMAND: {
       // The texture chosen from a file or removed.
       bool textured = false;
+      if (OnBrushCommand(window, d, wParam)) return true;
       if (!BrushImageCommand(window, wParam, d->state, &textured))
         return OnCommand(window, d, LOWORD(wParam), HIWORD(wParam));
       if (textured) Changed(window, d);
@@ -369,7 +410,7 @@ bool OnControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
         StrokeDrawPreviewWell(item, d->preview);
         return true;
       }
-      if (BrushImageDraw(item, d->state)) return true;
+      if (BrushImageDraw(item, d->state) || BrushOptionsDraw(item, d->state)) return true;
       if (id != SOD_ROUND && id != SOD_SQUARE) return false;
       StrokeDrawFaceButton(item, id - SOD_ROUND, ToolStateGetAttr7101(d->state) == id - SOD_ROUND);
       return true;
@@ -382,10 +423,15 @@ bool OnControl(HWND window, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR*
 
 INT_PTR OptionPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam, UINT templateId) {
   if (message == WM_INITDIALOG) {
-    if (const OptionDialog* d = RecordNear(page)) {
+    if (OptionDialog* d = RecordNear(page)) {
       AttachFields(page, d);
+      BrushOptionsAttachLibrary(page, &d->brush, d->state);
       ShowCopy(page, d->state);
     }
+    return TRUE;
+  }
+  if (message == LIBRARY_MSG_CHANGED) {
+    if (OptionDialog* d = RecordNear(page)) BrushOptionsLibraryChanged(page, &d->brush);
     return TRUE;
   }
   if (message == WM_MOUSEACTIVATE) {
@@ -460,11 +506,14 @@ BOOL OnInit(HWND dialog, const OptionCall* call) {
   SetWindowLongPtrA(dialog, GWLP_USERDATA, LONG_PTR(d));
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, int(d->templateId));
-  if (!MakeBack(dialog, d) || (d->templateId == DLG_BRUSH_OPTIONS && !MakePages(dialog, d))) {
+  BrushOptionsBegin(&d->brush);
+  if (!MakeBack(dialog, d) || (d->templateId == DLG_BRUSH_OPTIONS && !MakePages(dialog, d)) ||
+      d->brush.libraryFailed) {
     EndDialog(dialog, 0);
     return TRUE;
   }
   AttachFields(dialog, d);
+  BrushOptionsAttach(dialog, &d->brush, d->state);
   d->changed = 1;
   SettingsChanged(dialog, d);
   return TRUE;
@@ -477,6 +526,7 @@ void OnDestroy(HWND dialog) {
   if (d->hasPages) TabPagesDestroy(dialog);
   // The command lets go of the copy: its tool reads the settings file again.
   if (d->command) d->command->Setup(nullptr);
+  BrushOptionsEnd(&d->brush, d->ok != 0);
   ImgFree(d->preview);
   ImgFree(d->back);
   SetWindowLongPtrA(dialog, GWLP_USERDATA, 0);
@@ -506,7 +556,10 @@ INT_PTR StrokeOptionDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDOK:
-          if (OptionDialog* d = RecordOf(dialog)) ToolStateSave(d->state);
+          if (OptionDialog* d = RecordOf(dialog)) {
+            ToolStateSave(d->state);
+            d->ok = 1;
+          }
           EndDialog(dialog, 1);
           return TRUE;
         case IDCANCEL: EndDialog(dialog, 0); return TRUE;

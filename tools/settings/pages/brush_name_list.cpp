@@ -69,39 +69,8 @@ bool FileFull(const ToolState* state) {
 }
 
 void SaveAs(HWND page, ToolState* state) {
-  BrushFamilySave(state);
-  if (FileFull(state)) {
-    BrushNameBox(page, STR_BRUSH_FILE_FULL, nullptr, MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
-  char name[BRUSH_NAME_CHARS + 1];
-  std::snprintf(name, sizeof name, "%s", g_lastEdited);
-  const int count = Count(state);
-  int index = 0;
-  while (index == 0) {
-    if (!g_ask(page, name)) return;
-    int taken = 0;
-    for (int i = 1; i <= count && taken == 0; ++i) {
-      char other[TOOL_NAME_BYTES];
-      NameOf(state, i, other);
-      if (std::strcmp(other, name) == 0) taken = i;
-    }
-    if (taken == 0) {
-      index = count + 1;
-      BrushPresetSetName(state, index, name);
-      char variant[TOOL_NAME_BYTES];
-      BrushVariantSection(state, variant);
-      BrushFamilySetPresetCount(state, variant, index);
-      break;
-    }
-    const int answer =
-        BrushNameBox(page, STR_BRUSH_NAME_TAKEN, name, MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL) return;
-    if (answer == IDYES) index = taken;
-  }
-  StoreNamed(state, name);
-  state->presetChanged = state->presetIsNew = 0;
-  g_lastEdited[0] = '\0';
+  const int index = BrushNamesStore(page, state);
+  if (index == 0) return;
   MakeCurrent(page, state, index);
   g_propBarState.libraryListsStale = 1;
 }
@@ -135,6 +104,43 @@ void Delete(HWND page, ToolState* state) {
 }
 
 }  // namespace
+
+int BrushNamesStore(HWND owner, ToolState* state) {
+  BrushFamilySave(state);
+  if (FileFull(state)) {
+    BrushNameBox(owner, STR_BRUSH_FILE_FULL, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  char name[BRUSH_NAME_CHARS + 1];
+  std::snprintf(name, sizeof name, "%s", g_lastEdited);
+  const int count = Count(state);
+  int index = 0;
+  while (index == 0) {
+    if (!g_ask(owner, name)) return 0;
+    int taken = 0;
+    for (int i = 1; i <= count && taken == 0; ++i) {
+      char other[TOOL_NAME_BYTES];
+      NameOf(state, i, other);
+      if (std::strcmp(other, name) == 0) taken = i;
+    }
+    if (taken == 0) {
+      index = count + 1;
+      BrushPresetSetName(state, index, name);
+      char variant[TOOL_NAME_BYTES];
+      BrushVariantSection(state, variant);
+      BrushFamilySetPresetCount(state, variant, index);
+      break;
+    }
+    const int answer =
+        BrushNameBox(owner, STR_BRUSH_NAME_TAKEN, name, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL) return 0;
+    if (answer == IDYES) index = taken;
+  }
+  StoreNamed(state, name);
+  state->presetChanged = state->presetIsNew = 0;
+  g_lastEdited[0] = '\0';
+  return index;
+}
 
 void BrushNamesSetAsk(int (*ask)(HWND, char*)) { g_ask = ask ? ask : BrushNameDialog; }
 

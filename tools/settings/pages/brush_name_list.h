@@ -27,6 +27,10 @@ bool BrushNamesCommand(HWND page, WPARAM wParam, ToolState* state);
 // the returned bar): delete greyed while the combo shows the unnamed brush. Null when the
 // module lacks it.
 HMENU BrushNamesMenu(HWND page, HMENU* popup);
+// The state's brush stored under a name asked of the user (the name dialog, 1318 when the name
+// is taken, 2071 when the file is full): the name's entry number, or 0 when nothing was stored.
+// The state's named brush is left for the caller to choose.
+int BrushNamesStore(HWND owner, ToolState* state);
 // Notice 1226: a modified named brush becomes the unnamed one, its name kept to propose at
 // the next save-as.
 void BrushNamesObjectsChanged(HWND page, ToolState* state);

@@ -69,13 +69,15 @@ struct AmountShown {
 };
 AmountShown g_amountShown = {};
 
-void ShowField218(HWND page, const ToolState* state, bool attach) {
+// `always` sets the limits whatever was shown last, and leaves that record alone (a window
+// other than the page).
+void ShowField218(HWND page, const ToolState* state, bool attach, bool always = false) {
   if (GetDlgItem(page, PAGE_AMOUNT) == 0) return;
   const BrushAmount::Range range = BrushAmount::AmountRange(state);
   const int value = !range.enabled ? 0 : state->nib.airbrushOn ? state->nib.airbrushRate
                                                                : state->nib.amount;
   const AmountShown& was = g_amountShown;
-  const bool same = was.range.enabled == range.enabled && was.range.min == range.min &&
+  const bool same = !always && was.range.enabled == range.enabled && was.range.min == range.min &&
                     was.range.max == range.max && was.range.chars == range.chars &&
                     was.airbrush == state->nib.airbrushOn;
   if (attach) {
@@ -90,7 +92,7 @@ void ShowField218(HWND page, const ToolState* state, bool attach) {
                     ResLoadString(state->nib.airbrushOn ? STR_AMOUNT_RATE : STR_AMOUNT));
     for (int id : {PAGE_AMOUNT, PAGE_AMOUNT_LABEL})
       EnableWindow(GetDlgItem(page, id), range.enabled);
-    g_amountShown = {range, state->nib.airbrushOn};
+    if (!always) g_amountShown = {range, state->nib.airbrushOn};
   }
   ToolPageShowValue(page, PAGE_AMOUNT, value);
 }
@@ -134,6 +136,10 @@ const ToolPageSpec kMore = {PAGE_BRUSH_MORE, PAGE_BRUSH_MORE, PAGE_BRUSH_MORE_TO
                             BrushEdited};
 
 }  // namespace
+
+void ToolPageShowField218(HWND window, const ToolState* state) {
+  ShowField218(window, state, false, true);
+}
 
 void ToolPageReadField218(HWND page, ToolState* state) {
   const int value = ToolPageFieldValue(page, PAGE_AMOUNT);

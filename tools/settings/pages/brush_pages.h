@@ -18,6 +18,9 @@ struct ToolState;
 // Field 218 written into the item it shows (the airbrush rate, or the effect brush's amount)
 // and the brush marked modified; nothing while the field stands for neither.
 void ToolPageReadField218(HWND page, ToolState* state);
+// Field 218 and its label of another window (attached already) set to the state: its range,
+// label, enabling and value.
+void ToolPageShowField218(HWND window, const ToolState* state);
 
 INT_PTR ToolPage12060Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 INT_PTR ToolPage12061Proc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +28,7 @@
 #include "document/docclass/image_document.h"
 #include "document/object_node.h"
 #include "document/tool_ids.h"
+#include "foundation/report.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
 #include "platform/controls/controls.h"
@@ -36,18 +41,47 @@
 #include "raster/rect.h"
 #include "tests/effects/dialogs/dialog_fixture.h"
 #include "tests/platform/user/golden.h"
+#include "tests/tools/settings/scripted_open.h"
 #include "tests/ui/controls/tab_page_of.h"
+#include "tools/brush_presets.h"
+#include "tools/settings/brush_library_list.h"
 #include "tools/settings/pages/brush_image_page.h"
+#include "tools/settings/pages/brush_name_list.h"
+#include "tools/settings/pages/brush_pages.h"
+#include "tools/settings/pages/image_lists.h"
 #include "tools/settings/stroke_brush_dialog.h"
+#include "tools/settings/stroke_option_brush.h"
 #include "tools/settings/stroke_option_dlgs.h"
 #include "tools/tool_settings.h"
+#include "tools/tool_settings_io.h"
 #include "tools/tool_state.h"
+#include "ui/controls/item_wnd.h"
 #include "ui/controls/tab_pages.h"
 #include "ui/controls/value_field_api.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
 
 namespace {
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string Scratch(const char* name) {
+  const char* tmp = std::getenv("TEST_TMPDIR");
+  const std::filesystem::path folder = std::filesystem::path(tmp ? tmp : "/tmp") / "stroke_options";
+  std::filesystem::create_directories(folder);
+  return (folder / name).string();
+}
+
+std::string Caption(HWND dialog) {
+  char text[256] = "";
+  GetWindowTextA(dialog, text, sizeof text);
+  return text;
+}
 
 class StrokeOptions : public EffectDialogTest {
  protected:
@@ -366,6 +400,184 @@ TEST_F(StrokeOptions, RemovingTheTextureEmptiesItsName) {
   EXPECT_STREQ(state.nib.texturePath, "");
   EXPECT_NE(after, nullptr);
   EXPECT_NE(after, before);
+}
+
+// A brush stored under a name from the dialog is listed and named in the title; edited and
+// then chosen again, the named brush is loaded into the copy and drawn. Cancel takes the name
+// out of the family file again, OK keeps the name and the choice.
+TEST_F(StrokeOptions, ANameStoredAndChosenStaysOnlyWithOk) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  BrushNamesSetAsk([](HWND, char* name) {
+    std::strcpy(name, "Fine");
+    return 1;
+  });
+  const int before = StoredSize();
+  const int wanted = before == 7 ? 8 : 7;
+  for (const bool ok : {false, true}) {
+    ToolState state = Stored(TOOL_PAINT_FAMILY, 6495);
+    char path[MAX_PATH];
+    BrushFamilyFilePath(&state, path);
+    const std::string file = FileBytes(path);
+    std::vector<int> counts;
+    std::string named;
+    int changedAfterStore = -1, loaded = 0, shown = 0, changedAfterLoad = -1;
+    bool redrawn = false;
+    WhenTheDialogRuns([&](HWND dialog) {
+      TypeInto(Page(dialog, 0), SOD_SIZE, std::to_string(wanted).c_str());
+      ClickItem(dialog, SOD_STORE_NAME);
+      changedAfterStore = StrokeOptionState(dialog)->presetChanged;
+      named = Caption(dialog);
+      counts.push_back(int(SendDlgItemMessageA(dialog, PAGE_BRUSH_NAMES, CB_GETCOUNT, 0, 0)));
+      counts.push_back(int(SendDlgItemMessageA(dialog, PAGE_BRUSH_NAMES, CB_GETCURSEL, 0, 0)));
+      // Edited past its name, then the name chosen again.
+      TypeInto(Page(dialog, 0), SOD_SIZE, "3");
+      const std::vector<uint8_t> edited = ImageBytes(StrokeOptionPreview(dialog));
+      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(PAGE_BRUSH_NAMES, CBN_SELCHANGE),
+                   LPARAM(GetDlgItem(dialog, PAGE_BRUSH_NAMES)));
+      loaded = ToolStateGetSize(StrokeOptionState(dialog));
+      shown = Shown(Page(dialog, 0), SOD_SIZE);
+      changedAfterLoad = StrokeOptionState(dialog)->presetChanged;
+      redrawn = ImageBytes(StrokeOptionPreview(dialog)) != edited;
+      ClickItem(dialog, ok ? IDOK : IDCANCEL);
+    });
+    const RectL area = {0, -1, -1, 0};
+    EXPECT_EQ(RunStrokeOptionDialog(Stroke(doc), &state, 1, area, 0), ok ? 1 : 0);
+    EXPECT_NE(named.find("Fine"), std::string::npos) << named;
+    EXPECT_EQ(changedAfterStore, 0);
+    EXPECT_EQ(counts, (std::vector<int>{2, 1}));
+    EXPECT_EQ(loaded, wanted);
+    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(changedAfterLoad, 0);
+    EXPECT_TRUE(redrawn);
+    ToolState reloaded = Stored(TOOL_PAINT_FAMILY, 6495);
+    if (!ok) {
+      ASSERT_EQ(FileBytes(path), file) << "the family file as it was";
+      EXPECT_EQ(ToolStateGetSize(&reloaded), before);
+    } else {
+      EXPECT_EQ(state.presetIndex, 1);
+      EXPECT_EQ(reloaded.presetIndex, 1);
+      EXPECT_EQ(ToolStateGetSize(&reloaded), wanted);
+    }
+    ToolStateFreeImages(&state);
+  }
+  BrushNamesSetAsk(nullptr);
+}
+
+// The amount takes the effect brush variant's range, and is greyed where the brush has none.
+TEST_F(StrokeOptions, TheAmountFollowsTheVariantsRange) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  struct Case {
+    int tool, variant;
+    bool enabled;
+    const char* typed;
+    int amount;
+  } cases[] = {{TOOL_EFFECT_FAMILY, 6517, true, "-40", -40},
+               {TOOL_EFFECT_FAMILY, 6519, true, "-170", -170},
+               {TOOL_PAINT_FAMILY, 6495, false, nullptr, 0}};
+  for (const Case& c : cases) {
+    ToolState state = {};
+    state.toolId = c.tool;
+    state.variantId = c.variant;
+    state.presetIndex = -1;
+    ToolStateLoad(&state, 0);
+    bool enabled = !c.enabled, redrawn = false;
+    int amount = 0;
+    WhenTheDialogRuns([&](HWND dialog) {
+      enabled = IsWindowEnabled(GetDlgItem(dialog, PAGE_AMOUNT)) != 0;
+      const ImageHeader* before = StrokeOptionPreview(dialog);
+      if (c.typed) TypeInto(dialog, PAGE_AMOUNT, c.typed);
+      amount = StrokeOptionState(dialog)->nib.amount;
+      redrawn = StrokeOptionPreview(dialog) != before;
+      ClickItem(dialog, IDCANCEL);
+    });
+    const RectL area = {0, -1, -1, 0};
+    RunStrokeOptionDialog(Stroke(doc), &state, 1, area, 0);
+    EXPECT_EQ(enabled, c.enabled) << c.variant;
+    if (c.typed) {
+      EXPECT_EQ(amount, c.amount) << c.variant;
+      EXPECT_TRUE(redrawn) << c.variant;
+    }
+    ToolStateFreeImages(&state);
+  }
+}
+
+// The nib page lists the library the settings name; an entry chosen becomes the copy's brush.
+// The dialog made the shared library and deletes it again.
+TEST_F(StrokeOptions, ALibraryEntryChosenBecomesTheCopysBrush) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  const std::string library = Scratch("options.lbl");
+  {
+    std::ofstream out(library, std::ios::binary | std::ios::trunc);
+    out << "[Library]\nCount=3\n";
+    for (int i = 0, sizes[] = {5, 9, 14}; i < 3; ++i)
+      out << "[Brush" << i << "]\nNibSize=" << sizes[i] << "\n";
+  }
+  ToolSection(7019u).SetText(7610u, library.c_str());
+  ASSERT_EQ(g_panelLibrary, nullptr);
+  ToolState state = Stored(TOOL_PAINT_FAMILY, 6495);
+  int count = 0, size = 0;
+  bool redrawn = false;
+  WhenTheDialogRuns([&](HWND dialog) {
+    const HWND page = Page(dialog, 0);
+    const HWND list = GetDlgItem(page, BRUSH_LIBRARY_LIST);
+    if (const CItemListWnd* wnd = ItemWndFromHandle(list)) count = wnd->m_desc->itemCount;
+    const ImageHeader* before = StrokeOptionPreview(dialog);
+    ItemWndSetCurrent(list, 2);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(BRUSH_LIBRARY_LIST, ITEM_WND_SELECT), LPARAM(list));
+    size = ToolStateGetSize(StrokeOptionState(dialog));
+    redrawn = StrokeOptionPreview(dialog) != before;
+    ClickItem(dialog, IDCANCEL);
+  });
+  const RectL area = {0, -1, -1, 0};
+  RunStrokeOptionDialog(Stroke(doc), &state, 1, area, 0);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(size, 14);
+  EXPECT_TRUE(redrawn);
+  EXPECT_EQ(g_panelLibrary, nullptr);
+  ToolStateFreeImages(&state);
+}
+
+// The stamp's list file: a damaged file is refused with a message and the list stays.
+TEST_F(StrokeOptions, ADamagedListFileLeavesTheStampsList) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  const std::string damaged = Scratch("damaged.png");
+  {
+    std::ofstream out(damaged, std::ios::binary | std::ios::trunc);
+    out << "\x89PNG\r\n\x1a\n" << std::string(40, '\x7f');
+  }
+  static std::vector<std::string> told;
+  told.clear();
+  const ReportMessageBoxProc was = ReportSetMessageBox([](HWND, LPCSTR text, LPCSTR, UINT) {
+    told.push_back(text ? text : "");
+    return IDOK;
+  });
+  OpenScript script;
+  g_open = &script;
+  ImportSetOpenDialog(ScriptedOpen);
+  ToolState state = Stored(TOOL_IMAGE_STAMP, 0);
+  state.stampCount = 5;
+  std::strcpy(state.imagePath34531, "/kept/stars.lmn");
+  size_t toldBefore = 0;
+  WhenTheDialogRuns([&](HWND dialog) {
+    toldBefore = told.size();
+    script.chosen = damaged;
+    ClickItem(dialog, CMD_LIST_LOAD);
+    ClickItem(dialog, IDCANCEL);
+  });
+  const RectL area = {0, -1, -1, 0};
+  RunStrokeOptionDialog(Stroke(doc), &state, 1, area, 0);
+  ImportSetOpenDialog(nullptr);
+  g_open = nullptr;
+  ReportSetMessageBox(was);
+  EXPECT_EQ(script.starts.size(), 1u);
+  EXPECT_GT(told.size(), toldBefore) << "the damaged file is told";
+  EXPECT_STREQ(state.imagePath34531, "/kept/stars.lmn");
+  EXPECT_EQ(state.stampCount, 5);
+  ToolStateFreeImages(&state);
 }
 
 TEST_F(StrokeOptions, Looks) {
