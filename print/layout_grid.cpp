@@ -1,5 +1,6 @@
 #include "print/layout_grid.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -177,6 +178,56 @@ int LayoutGridBuiltIn(LayoutGrid* grid, int32_t kind) {
   MemFree(grid->backCells);
   grid->frontCells = grid->backCells = nullptr;
   return 0;
+}
+
+namespace {
+
+// A columns x rows array of empty cells with the old cells that overlap it, their pages held to
+// `most`.
+ImposeSlot* RefitCells(const ImposeSlot* old, int32_t oldColumns, int32_t oldRows, int32_t columns,
+                       int32_t rows, int32_t most) {
+  ImposeSlot* cells = ZeroedCells(columns * rows);
+  if (!cells) return nullptr;
+  for (int32_t i = 0; i < columns * rows; ++i) cells[i] = kEmpty;
+  if (!old) return cells;
+  for (int32_t r = 0; r < std::min(rows, oldRows); ++r)
+    for (int32_t c = 0; c < std::min(columns, oldColumns); ++c) {
+      ImposeSlot cell = old[r * oldColumns + c];
+      cell.page = std::min(cell.page, most);
+      cells[r * columns + c] = cell;
+    }
+  return cells;
+}
+
+}  // namespace
+
+int LayoutGridResize(LayoutGrid* grid, int32_t columns, int32_t rows) {
+  if (columns < 1 || rows < 1 || columns > PRN_GRID_MAX_SIDE || rows > PRN_GRID_MAX_SIDE) return 0;
+  const int32_t count = columns * rows;
+  ImposeSlot* front = RefitCells(grid->frontCells, grid->columns, grid->rows, columns, rows, count);
+  ImposeSlot* back = nullptr;
+  if (front && grid->twoSided) {
+    if (grid->backCells) {
+      back = RefitCells(grid->backCells, grid->columns, grid->rows, columns, rows, 2 * count);
+    } else if ((back = ZeroedCells(count))) {
+      for (int32_t i = 0; i < count; ++i) {
+        back[i] = front[i];
+        if (back[i].page >= 0) back[i].page += count;
+      }
+    }
+  }
+  if (!front || (grid->twoSided && !back)) {
+    MemFree(front);
+    MemFree(back);
+    return 0;
+  }
+  MemFree(grid->frontCells);
+  MemFree(grid->backCells);
+  grid->frontCells = front;
+  grid->backCells = back;
+  grid->columns = columns;
+  grid->rows = rows;
+  return 1;
 }
 
 int LayoutSelectByName(PrintJob* job, const char* name) {

@@ -43,6 +43,12 @@ const BuiltInLayout* LayoutBuiltIns();
 // kinds keep the rest of the grid. 0 when the cells cannot be made (the grid then has none).
 int LayoutGridBuiltIn(LayoutGrid* grid, int32_t kind);
 
+// Makes the grid `columns` x `rows`, keeping the cells that still fit (their pages held to the
+// new count, doubled on the back) and emptying the new ones; a two-sided grid without a back
+// gets the front's, numbered on after it. 0 when the cells cannot be made (the grid then as it
+// was).
+int LayoutGridResize(LayoutGrid* grid, int32_t columns, int32_t rows);
+
 // Reads the stored layout `name` into the job's grid; 0 when there is none or its columns or
 // rows lie outside 1..PRN_GRID_MAX_SIDE (the grid then as it was). Missing values keep theirs.
 int CustomLayoutLoad(PrintJob* job, const char* name);

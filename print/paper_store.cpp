@@ -59,6 +59,34 @@ int PaperLoad(PrintJob* job, const char* name) {
   return 1;
 }
 
+int PaperSave(PrintJob* job, const char* name) {
+  const std::string section = std::string(ResLoadString(PRN_STR_PAPER_SECTION)) + name;
+  const char* file = PrnSettingsPath();
+  const auto put = [&](UINT key, int32_t value) {
+    PrnStyleSetUInt(file, section.c_str(), key, uint32_t(std::max(value, 0)));
+  };
+  const auto bit = [](uint32_t flags, uint32_t mask) { return (flags & mask) ? 1 : 0; };
+  put(PRN_KEY_PAPER_ROWS, job->rows);
+  put(PRN_KEY_PAPER_COLUMNS, job->columns);
+  put(PRN_KEY_PAPER_GAP_X, job->gapX);
+  put(PRN_KEY_PAPER_GAP_Y, job->gapY);
+  put(PRN_KEY_PAPER_MARGIN_LEFT, job->marginLeft);
+  put(PRN_KEY_PAPER_MARGIN_RIGHT, job->marginRight);
+  put(PRN_KEY_PAPER_MARGIN_TOP, job->marginTop);
+  put(PRN_KEY_PAPER_MARGIN_BOTTOM, job->marginBottom);
+  put(PRN_KEY_PAPER_CENTRE, bit(job->deviceFlags, DEV_CENTRE));
+  put(PRN_KEY_PAPER_EQUAL_MARGINS, bit(job->deviceFlags, DEV_EQUAL_MARGINS));
+  put(PRN_KEY_PAPER_EVEN_GAPS, bit(job->deviceFlags, DEV_LAYOUT_OPTION));
+  put(PRN_KEY_PAPER_SAME_PAGES, bit(job->outputFlags, OUT_SAME_PAGES));
+  put(PRN_KEY_PAPER_NO_SHRINK, bit(job->deviceFlags, DEV_NO_SHRINK));
+  return 1;
+}
+
+int PaperDelete(PrintJob*, const char* name) {
+  const std::string section = std::string(ResLoadString(PRN_STR_PAPER_SECTION)) + name;
+  return PrnStyleDeleteSection(PrnSettingsPath(), section.c_str()) ? 1 : 0;
+}
+
 int PaperSelectByName(PrintJob* job, const char* name) {
   if (!name || !name[0]) return 0;
   if (std::strcmp(name, ResLoadString(PRN_STR_PRINTER_PAPER)) == 0) {

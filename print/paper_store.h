@@ -38,6 +38,10 @@ int PaperExists(PrintJob* job, const char* name);
 // Reads paper `name` into the job; a missing value keeps the job's. Rows and columns are held
 // to 1..PRN_PAPER_MAX_CELLS, margins and gaps to 0..1800 inches. 0 when it is not stored.
 int PaperLoad(PrintJob* job, const char* name);
+// Writes the job's rows, columns, gaps, margins and four options as paper `name`; 1.
+int PaperSave(PrintJob* job, const char* name);
+// Removes paper `name` from the store; non-zero when it went.
+int PaperDelete(PrintJob* job, const char* name);
 // Makes paper `name` the job's (its name, its place in the paper list and its settings): the
 // printer's own paper (string PRN_STR_PRINTER_PAPER) or a stored one; 0 for an empty or unknown
 // name, the paper then as it was.

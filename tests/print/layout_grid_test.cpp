@@ -107,6 +107,45 @@ TEST(PrintLayoutGrid, CustomGridsRoundTrip) {
   PrnJobFree(job);
 }
 
+std::vector<int32_t> Pages(const ImposeSlot* cells, int32_t count) {
+  std::vector<int32_t> pages;
+  for (int32_t i = 0; i < count; ++i) pages.push_back(cells[i].page);
+  return pages;
+}
+
+// A grid made smaller keeps its top-left cells with their pages held to the new count; made
+// larger its new cells are empty; turned two-sided its back continues the front's numbering.
+TEST(PrintLayoutGrid, Resize) {
+  LayoutGrid g = {};
+  ASSERT_EQ(LayoutGridResize(&g, 3, 3), 1);
+  EXPECT_EQ(Pages(g.frontCells, 9), std::vector<int32_t>(9, IMPOSE_EMPTY));
+  for (int32_t i = 0; i < 9; ++i) g.frontCells[i] = {i + 1, i % 2 ? 180 : 0};
+  ASSERT_EQ(LayoutGridResize(&g, 2, 2), 1);
+  EXPECT_EQ(Pages(g.frontCells, 4), (std::vector<int32_t>{1, 2, 4, 4}));  // 5 held to 4
+  EXPECT_EQ(g.frontCells[1].rotation, 180);
+
+  g.twoSided = 1;
+  ASSERT_EQ(LayoutGridResize(&g, 2, 2), 1);
+  EXPECT_EQ(Pages(g.backCells, 4), (std::vector<int32_t>{5, 6, 8, 8}));
+  g.frontCells[3].page = IMPOSE_EMPTY;
+  MemFree(g.backCells);
+  g.backCells = nullptr;
+  ASSERT_EQ(LayoutGridResize(&g, 2, 2), 1);
+  EXPECT_EQ(Pages(g.backCells, 4), (std::vector<int32_t>{5, 6, 8, IMPOSE_EMPTY}));
+
+  // An existing back is refitted with its pages held to twice the count.
+  ASSERT_EQ(LayoutGridResize(&g, 1, 2), 1);
+  EXPECT_EQ(Pages(g.backCells, 2), (std::vector<int32_t>{4, 4}));
+  EXPECT_EQ(Pages(g.frontCells, 2), (std::vector<int32_t>{1, 2}));
+
+  for (auto [c, r] : {std::pair{0, 1}, {1, 0}, {PRN_GRID_MAX_SIDE + 1, 1}}) {
+    EXPECT_EQ(LayoutGridResize(&g, c, r), 0);
+    EXPECT_EQ(g.columns, 1);
+    EXPECT_EQ(g.rows, 2);
+  }
+  LayoutGridBuiltIn(&g, 0);
+}
+
 // A layout chosen by name: a built-in one by its list text, else a stored grid with the id the
 // layout list gives it; an unknown or empty name leaves the layout as it was.
 TEST(PrintLayoutGrid, SelectByName) {

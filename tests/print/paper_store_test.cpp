@@ -135,4 +135,56 @@ TEST_F(PaperStoreTest, SelectByName) {
   EXPECT_EQ(job_->paperIndex, 0);
 }
 
+// A paper saved from one job loads whole into another; saved under a new name and deleted
+// under the old it is renamed; deleted it is gone from the list.
+TEST_F(PaperStoreTest, SaveRenameAndDelete) {
+  job_->rows = 3;
+  job_->columns = 2;
+  job_->gapX = 25400;
+  job_->gapY = 50800;
+  job_->marginLeft = 1000;
+  job_->marginRight = 2000;
+  job_->marginTop = 3000;
+  job_->marginBottom = 4000;
+  job_->deviceFlags |= DEV_EQUAL_MARGINS | DEV_NO_SHRINK;
+  job_->outputFlags |= OUT_SAME_PAGES;
+  ASSERT_EQ(PaperSave(job_, "Cards"), 1);
+
+  PrintJob* other = PrnJobCreate();
+  ASSERT_NE(other, nullptr);
+  other->paperWidth = PRN_LETTER_WIDTH;
+  other->paperHeight = PRN_LETTER_HEIGHT;
+  ASSERT_EQ(PaperLoad(other, "Cards"), 1);
+  EXPECT_EQ(other->rows, 3);
+  EXPECT_EQ(other->columns, 2);
+  EXPECT_EQ(other->gapX, 25400);
+  EXPECT_EQ(other->gapY, 50800);
+  EXPECT_EQ(other->marginLeft, 1000);
+  EXPECT_EQ(other->marginRight, 2000);
+  EXPECT_EQ(other->marginTop, 3000);
+  EXPECT_EQ(other->marginBottom, 4000);
+  EXPECT_EQ(other->deviceFlags & (DEV_CENTRE | DEV_EQUAL_MARGINS | DEV_LAYOUT_OPTION | DEV_NO_SHRINK),
+            DEV_EQUAL_MARGINS | DEV_NO_SHRINK);
+  EXPECT_TRUE(other->outputFlags & OUT_SAME_PAGES);
+
+  // Switches turned off are stored off.
+  job_->rows = 5;
+  job_->deviceFlags &= ~DEV_NO_SHRINK;
+  job_->outputFlags &= ~OUT_SAME_PAGES;
+  ASSERT_EQ(PaperSave(job_, "Labels"), 1);
+  ASSERT_NE(PaperDelete(job_, "Cards"), 0);
+  std::vector<std::string> names;
+  ASSERT_EQ(PaperEnum(job_, &names, Collect), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"Labels"}));
+  EXPECT_EQ(PaperLoad(other, "Cards"), 0);
+  ASSERT_EQ(PaperLoad(other, "Labels"), 1);
+  EXPECT_EQ(other->rows, 5);
+  EXPECT_FALSE(other->deviceFlags & DEV_NO_SHRINK);
+  EXPECT_FALSE(other->outputFlags & OUT_SAME_PAGES);
+  PrnJobFree(other);
+
+  EXPECT_EQ(PaperDelete(job_, "Labels") != 0, true);
+  EXPECT_EQ(PaperExists(job_, "Labels"), 0);
+}
+
 }  // namespace
