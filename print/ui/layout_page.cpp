@@ -25,9 +25,12 @@
 #include "print/print_settings.h"
 #include "print/sheet_layout.h"
 #include "print/style_notes.h"
+#include "print/ui/custom_layout_dlg.h"
 #include "print/ui/dialog_items.h"
 #include "print/ui/layout_lists.h"
+#include "print/ui/length_units.h"
 #include "print/ui/options_page.h"
+#include "print/ui/paper_editor.h"
 #include "print/ui/placement_edit.h"
 #include "print/ui/preview_repaint.h"
 #include "print/ui/print_options_dialog.h"
@@ -85,15 +88,10 @@ uint32_t PlacementFlags(PrintJob* job) {
   return place ? place->flags : 0;
 }
 
-int LengthUnit(const PrintJob* job) {
-  const int unit = job->dialogState->unitCode;
-  return PrnUnitAllowed(unit) ? unit : UNIT_INCH;
-}
+int LengthUnit(const PrintJob* job) { return PrnUiLengthUnit(job); }
 
 // The printer's resolution in dots per 1000 metres, for lengths shown in pixels.
-double Resolution(const PrintJob* job) {
-  return job->dpiX > 0 ? job->dpiX * (1000 / 0.0254) : UNIT_DEFAULT_RESOLUTION;
-}
+double Resolution(const PrintJob* job) { return PrnUiResolution(job); }
 
 // The most pages a sheet of the free n-up layout takes.
 int32_t PagesPerSheetMost(const PrintJob* job) {
@@ -217,8 +215,8 @@ void LayoutEnableControls(HWND page, PrintJob* job, int changed) {
   VfShow(page, LAYOUT_ID_PER_SHEET, perSheet ? SW_SHOW : SW_HIDE);
   ShowItem(page, LAYOUT_ID_REPEAT, perSheet);
   for (int id : {LAYOUT_ID_PAPER, LAYOUT_ID_PAPER_EDIT, LAYOUT_ID_PAPER_LABEL}) ShowItem(page, id, !kind9);
-  EnableItem(page, LAYOUT_ID_LAYOUT_EDIT, false);
-  EnableItem(page, LAYOUT_ID_PAPER_EDIT, false);
+  EnableItem(page, LAYOUT_ID_LAYOUT_EDIT, !kind9 && IsWindowEnabled(GetDlgItem(page, LAYOUT_ID_LAYOUT)));
+  EnableItem(page, LAYOUT_ID_PAPER_EDIT, !kind9);
   if (kind9) {
     check(LAYOUT_ID_REPEAT, job->outputFlags & OUT_SAME_PAGES);
     const int32_t most = PagesPerSheetMost(job);
@@ -490,6 +488,59 @@ void OnRepeat(HWND page, PrintJob* job) {
   Repaint(job);
 }
 
+void FillLists(HWND page, PrintJob* job);
+
+// The editors run over the preview when there is one, else over the page, with the dialog that
+// holds the page disabled.
+HWND EditorOwner(HWND page, const PrintJob* job) { return job->previewWindow ? job->previewWindow : page; }
+
+// The custom layout editor starts from the grid of the layout chosen; what it keeps becomes the
+// job's custom layout.
+void OnLayoutEdit(HWND page, PrintJob* job) {
+  char before[sizeof job->layoutName];
+  lstrcpynA(before, job->layoutName, sizeof before);
+  if (job->layoutKind != PRN_LAYOUT_CUSTOM) LayoutGridBuiltIn(&job->gridRecord, job->layoutKind);
+  const HWND owner = GetParent(page);
+  EnableWindow(owner, FALSE);
+  if (PrnCustomLayoutRun(EditorOwner(page, job), job) == 1) {
+    TilingOff(page, job);
+    PrnLayoutRebuild(job);
+    PrnPlacementsUpdate(job);
+    FillLists(page, job);
+    for (int i = PRN_LAYOUT_BUILT_IN; const LayoutEntry* entry = LayoutListEntry(i); ++i)
+      if (std::strcmp(entry->name, job->layoutName) == 0) job->customLayoutId = entry->id;
+    LayoutRefreshPlacement(page, job, 0, 0);
+    Repaint(job);
+    if (std::strcmp(before, job->layoutName) != 0) Note(job, page, SET_LAYOUT);
+  }
+  EnableWindow(owner, TRUE);
+}
+
+// The paper editor works on the job; its paper is then listed and chosen on the page.
+void OnPaperEdit(HWND page, PrintJob* job) {
+  char before[sizeof job->paperName];
+  lstrcpynA(before, job->paperName, sizeof before);
+  const HWND owner = GetParent(page);
+  EnableWindow(owner, FALSE);
+  if (PrnPaperEditorRun(page, job) == 1) {
+    PrnLayoutRebuild(job);
+    PrnPlacementsUpdate(job);
+    char name[sizeof job->paperName];
+    lstrcpynA(name, job->paperName, sizeof name);
+    FillLists(page, job);
+    // A paper that matches no stored one shows none chosen.
+    const LRESULT found =
+        name[0] ? SendDlgItemMessageA(page, LAYOUT_ID_PAPER, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(name)) : CB_ERR;
+    job->paperIndex = found == CB_ERR ? -1 : int32_t(found);
+    SendDlgItemMessageA(page, LAYOUT_ID_PAPER, CB_SETCURSEL, WPARAM(job->paperIndex), 0);
+    lstrcpynA(job->paperName, name, sizeof job->paperName);
+    LayoutRefreshPlacement(page, job, 0, 0);
+    Repaint(job);
+    if (std::strcmp(before, job->paperName) != 0) Note(job, page, SET_PAPER);
+  }
+  EnableWindow(owner, TRUE);
+}
+
 // The layouts with the job's chosen, and the papers with the printer's own first.
 void FillLists(HWND page, PrintJob* job) {
   const HWND layouts = GetDlgItem(page, LAYOUT_ID_LAYOUT);
@@ -620,6 +671,8 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       if (code == CBN_SELCHANGE) OnPaper(page, job);
       return TRUE;
     case LAYOUT_ID_REPEAT: OnRepeat(page, job); return TRUE;
+    case LAYOUT_ID_LAYOUT_EDIT: OnLayoutEdit(page, job); return TRUE;
+    case LAYOUT_ID_PAPER_EDIT: OnPaperEdit(page, job); return TRUE;
     default: return FALSE;
   }
 }

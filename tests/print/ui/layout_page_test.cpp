@@ -22,7 +22,10 @@
 #include "print/page_table.h"
 #include "print/paper_store.h"
 #include "print/sheet_layout.h"
+#include "print/ui/custom_layout_dlg.h"
 #include "print/ui/layout_lists.h"
+#include "print/ui/paper_editor.h"
+#include "print/ui/store_name_dialog.h"
 #include "print/ui/placement_edit.h"
 #include "print/ui/print_options_dialog.h"
 #include "print/ui/print_run.h"
@@ -404,7 +407,8 @@ TEST_F(LayoutPageTest, TilingSwapsBleedForOverlap) {
 
 // Layouts: the combo holds the built-in ones, then the stored grids; choosing 2-up ends tiling
 // and disables the position fields; the free n-up layout takes at most the list's pages a
-// sheet, 1000 while the one page repeats. The editors are not offered.
+// sheet, 1000 while the one page repeats. The editors are offered except for the free n-up
+// layout.
 TEST_F(LayoutPageTest, LayoutChoices) {
   struct Case {
     int32_t pages;
@@ -420,8 +424,8 @@ TEST_F(LayoutPageTest, LayoutChoices) {
     EXPECT_EQ(Run([&](HWND dialog, HWND page) {
                 EXPECT_GE(SendDlgItemMessageA(page, LAYOUT_ID_LAYOUT, CB_GETCOUNT, 0, 0), PRN_LAYOUT_BUILT_IN);
                 EXPECT_EQ(SendDlgItemMessageA(page, LAYOUT_ID_LAYOUT, CB_GETCURSEL, 0, 0), 0);
-                EXPECT_FALSE(Enabled(page, LAYOUT_ID_LAYOUT_EDIT));
-                EXPECT_FALSE(Enabled(page, LAYOUT_ID_PAPER_EDIT));
+                EXPECT_TRUE(Enabled(page, LAYOUT_ID_LAYOUT_EDIT));
+                EXPECT_TRUE(Enabled(page, LAYOUT_ID_PAPER_EDIT));
                 Select(page, LAYOUT_ID_LAYOUT, 1);
                 EXPECT_EQ(working_->layoutKind, 2);
                 EXPECT_STREQ(working_->layoutName, "2-up");
@@ -434,6 +438,7 @@ TEST_F(LayoutPageTest, LayoutChoices) {
                 EXPECT_EQ(working_->layoutKind, 9);
                 EXPECT_TRUE(Visible(page, LAYOUT_ID_PER_SHEET));
                 EXPECT_FALSE(Visible(page, LAYOUT_ID_PAPER));
+                EXPECT_FALSE(Enabled(page, LAYOUT_ID_LAYOUT_EDIT));
                 EXPECT_EQ(Checked(page, LAYOUT_ID_REPEAT), c.repeat);
                 EXPECT_EQ(VfFromItem(page, LAYOUT_ID_PER_SHEET)->GetMax(UNIT_COUNT_WHOLE), c.most);
                 Commit(page, LAYOUT_ID_PER_SHEET, c.most, UNIT_COUNT_WHOLE);
@@ -442,6 +447,56 @@ TEST_F(LayoutPageTest, LayoutChoices) {
               }),
               IDOK);
   }
+}
+
+// The custom layout editor opened from the page starts from the chosen layout's grid; the grid
+// it keeps is the job's layout, stored and listed under its name and laid out on the sheet. The
+// paper editor's saved paper is listed and chosen on the page.
+TEST_F(LayoutPageTest, EditorsFromThePage) {
+  ASSERT_NE(Working(), nullptr);
+  const auto nested = [this](std::function<void(HWND)> steps) {
+    steps_ = [steps = std::move(steps)](HWND) { steps(GetActiveWindow()); };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+  };
+  EXPECT_EQ(Run([&](HWND dialog, HWND page) {
+              Select(page, LAYOUT_ID_LAYOUT, 6);  // 3-up
+              nested([&](HWND editor) {
+                EXPECT_EQ(VfGetValue(editor, GRID_ID_COLUMNS, UNIT_COUNT_WHOLE), 3);
+                Commit(editor, GRID_ID_ROWS, 2, UNIT_COUNT_WHOLE);
+                nested([](HWND name) {
+                  SetDlgItemTextA(name, PRN_ID_STORE_NAME, "Six");
+                  Press(name, IDOK);
+                });
+                Press(editor, GRID_ID_SAVE);
+                Press(editor, IDOK);
+              });
+              Press(page, LAYOUT_ID_LAYOUT_EDIT);
+              EXPECT_EQ(working_->layoutKind, PRN_LAYOUT_CUSTOM);
+              EXPECT_EQ(working_->gridRecord.rows, 2);
+              EXPECT_EQ(LayoutCellsPerSheet(working_->sheetLayout), 6);
+              const HWND layouts = GetDlgItem(page, LAYOUT_ID_LAYOUT);
+              EXPECT_STREQ(working_->layoutName, "Six");
+              EXPECT_EQ(Shown(layouts), "Six");
+              EXPECT_EQ(LayoutListEntry(int(SendMessageA(layouts, CB_GETCURSEL, 0, 0)))->id, working_->customLayoutId);
+
+              nested([&](HWND editor) {
+                Commit(editor, PAPER_ID_COLUMNS, 2, UNIT_COUNT_WHOLE);
+                nested([](HWND name) {
+                  SetDlgItemTextA(name, PRN_ID_STORE_NAME, "Pairs");
+                  Press(name, IDOK);
+                });
+                Press(editor, PAPER_ID_SAVE);
+                Press(editor, IDOK);
+              });
+              Press(page, LAYOUT_ID_PAPER_EDIT);
+              EXPECT_EQ(working_->columns, 2);
+              EXPECT_EQ(Shown(GetDlgItem(page, LAYOUT_ID_PAPER)), "Pairs");
+              EXPECT_STREQ(working_->paperName, "Pairs");
+              Press(dialog, IDOK);
+            }),
+            IDOK);
+  WritePrintSetting((ResLoadString(PRN_STR_LAYOUT_SECTION) + std::string("Six")).c_str(), nullptr, nullptr);
+  WritePrintSetting((ResLoadString(PRN_STR_PAPER_SECTION) + std::string("Pairs")).c_str(), nullptr, nullptr);
 }
 
 // A stored paper loads by name from the paper combo; the printer's own paper, first, resets it.
