@@ -67,7 +67,8 @@ void WriteList(const char* section, UINT key, const ImposeSlot* cells, int32_t c
   PrnStyleSetString(PrnSettingsPath(), section, key, text.c_str());
 }
 
-// The numbers of a list text into the cells, in order; cells without a number keep 0.
+// The numbers of a list text into the cells, in order; cells without a number keep 0. Page
+// numbers count within a block of both sides' cells and are held to it.
 void ReadList(const char* section, UINT key, ImposeSlot* cells, int32_t count, bool rotations) {
   char text[PRN_GRID_LIST_CHARS + 1];
   if (!PrnStyleGetString(PrnSettingsPath(), section, key, text, sizeof text)) return;
@@ -76,7 +77,8 @@ void ReadList(const char* section, UINT key, ImposeSlot* cells, int32_t count, b
     char* end = nullptr;
     const long value = std::strtol(at, &end, 10);
     if (end == at) break;
-    (rotations ? cells[i].rotation : cells[i].page) = int32_t(value);
+    if (rotations) cells[i].rotation = int32_t(value);
+    else cells[i].page = int32_t(std::clamp<long>(value, IMPOSE_SHEET_MARKS, 2L * count));
     at = *end == kDelimiter ? end + 1 : end;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
+#include "print/impose.h"
 #include "print/layout_grid.h"
 #include "print/print_job.h"
 #include "tests/print/print_fixture.h"
@@ -99,6 +100,12 @@ TEST(PrintLayoutGrid, CustomGridsRoundTrip) {
   EXPECT_EQ(l.frontCells[1].page, 8);
   EXPECT_EQ(l.frontCells[2].page, 0);
   EXPECT_EQ(l.frontCells[7].page, 0);
+  // Page numbers past a block of both sides' cells are held to it.
+  WritePrintSetting("Layout Cards", "FrontPages", "2147483647,-2147483648,99999999999,");
+  ASSERT_EQ(CustomLayoutLoad(loaded, "Cards"), 1);
+  EXPECT_EQ(l.frontCells[0].page, 16);
+  EXPECT_EQ(l.frontCells[1].page, IMPOSE_SHEET_MARKS);
+  EXPECT_EQ(l.frontCells[2].page, 16);
 
   EXPECT_EQ(CustomLayoutDelete(job, "Cards"), 1);
   EXPECT_EQ(CustomLayoutExists(job, "Cards"), 0);

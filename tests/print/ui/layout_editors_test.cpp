@@ -166,6 +166,9 @@ TEST_F(LayoutEditorsTest, PaperOptionsGiveBackWhatTheyKept) {
               Click(dialog, PAPER_ID_EVEN_GAPS);
               EXPECT_EQ(job_->gapX, PRN_LETTER_WIDTH - 7620 - 12700 - 2 * 2 * kInch);
               EXPECT_FALSE(Enabled(dialog, PAPER_ID_GAP_X));
+              // Spread again over new margins; switched off, the gaps from before come back.
+              Commit(dialog, PAPER_ID_LEFT, 12700);
+              EXPECT_EQ(job_->gapX, PRN_LETTER_WIDTH - 12700 - 12700 - 2 * 2 * kInch);
               Click(dialog, PAPER_ID_EVEN_GAPS);
               EXPECT_EQ(job_->gapX, 5080);
               EXPECT_NEAR(VfGetValue(dialog, PAPER_ID_GAP_X, VF_INTERNAL), 5080, 0.01);
