@@ -242,9 +242,11 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
     VfAttach(dialog, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
     VfSetLimits(dialog, id, 1, PRN_PAPER_MAX_CELLS, 1, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
     VfLimitText(dialog, id, 2);
+    VfSetRounding(dialog, id, 0);
   }
   VfAttach(dialog, GRID_ID_PAGE, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
   VfSetLimits(dialog, GRID_ID_PAGE, 0, PageMost(g), 0, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
+  VfSetRounding(dialog, GRID_ID_PAGE, 0);
   PrnUiFillUnits(dialog, GRID_ID_UNITS, unit);
   ShowGrid(dialog, job);
   FillLayouts(dialog, job, nullptr);

@@ -136,6 +136,7 @@ void MakeFields(HWND dialog, const PrintJob* job) {
     VfAttach(dialog, id, VF_NO_UNIT_MENU, 0, 0, 0, nullptr);
     VfSetLimits(dialog, id, 1, PRN_PAPER_MAX_CELLS, 1, nullptr, UNIT_COUNT_WHOLE, 0, 1, UNIT_COUNT_WHOLE);
     VfLimitText(dialog, id, 2);
+    VfSetRounding(dialog, id, 0);
   }
   const int unit = PrnUiLengthUnit(job);
   for (int id : kMargins) VfAttach(dialog, id, 0, 0, 0, 0, nullptr);

@@ -14,6 +14,8 @@
 #include "foundation/units.h"
 #include "platform/base/codepage.h"
 #include "platform/user/input.h"
+#include "platform/user/paint.h"
+#include "platform/user/snapshot.h"
 #include "print/layout_grid.h"
 #include "print/paper_store.h"
 #include "print/print_settings.h"
@@ -326,6 +328,43 @@ TEST_F(LayoutEditorsTest, LayoutsSavedAndLoaded) {
   EXPECT_EQ(stored->gridRecord.columns, 3);
   EXPECT_EQ(stored->gridRecord.rows, 2);
   PrnJobFree(stored);
+}
+
+// What the editors look like: a paper of 2 x 3 cells with margins and gaps, and a two-sided
+// 2 x 2 layout with a cell selected and one turned.
+TEST_F(LayoutEditorsTest, Goldens) {
+  job_->rows = 3;
+  job_->columns = 2;
+  job_->marginLeft = job_->marginRight = job_->marginTop = job_->marginBottom = kInch / 2;
+  job_->gapX = job_->gapY = kInch / 4;
+  job_->imageRect = {-kInch, kInch + kInch / 2, kInch, -kInch - kInch / 2};
+  PaperSave(job_, "Cards");
+  job_->paperIndex = 1;
+  std::string compared = "not run";
+  Paper([&](HWND dialog) {
+    UpdateWindow(dialog);
+    Surface picture;
+    if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", "paper_editor");
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(compared, "");
+
+  LayoutGridBuiltIn(&job_->gridRecord, 5);
+  job_->gridRecord.gapX = job_->gridRecord.gapY = kInch / 4;
+  compared = "not run";
+  Layout([&](HWND dialog) {
+    Click(dialog, GRID_ID_TWO_SIDED);
+    const HWND grid = GetDlgItem(dialog, GRID_ID_CONTROL);
+    RECT client;
+    GetClientRect(grid, &client);
+    const GridGeometry g = GridGeometryOf(job_, client.right, client.bottom);
+    ClickAt(grid, g.left + g.cellWidth / 2, g.top + g.cellHeight + g.gapY + g.cellHeight / 2);
+    UpdateWindow(dialog);
+    Surface picture;
+    if (WindowSnapshot(dialog, false, &picture)) compared = CompareGolden(picture, "print/ui", "custom_layout");
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(compared, "");
 }
 
 }  // namespace
