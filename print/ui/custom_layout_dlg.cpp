@@ -249,9 +249,9 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   VfSetRounding(dialog, GRID_ID_PAGE, 0);
   PrnUiFillUnits(dialog, GRID_ID_UNITS, unit);
   ShowGrid(dialog, job);
-  FillLayouts(dialog, job, nullptr);
-  if (job->layoutKind == PRN_LAYOUT_CUSTOM)
-    SendDlgItemMessageA(dialog, GRID_ID_LAYOUTS, CB_SETCURSEL, WPARAM(job->customLayoutId - PRN_LAYOUT_CUSTOM), 0);
+  // The job's custom layout by its name: a grid changed since it was loaded has none, and is not
+  // replaced by the stored one it came from.
+  FillLayouts(dialog, job, job->layoutKind == PRN_LAYOUT_CUSTOM ? job->layoutName : nullptr);
   const HWND turns = GetDlgItem(dialog, GRID_ID_ROTATION);
   for (UINT text : {STR_TURN_NONE, STR_TURN_HALF}) SendMessageA(turns, CB_ADDSTRING, 0, LPARAM(ResLoadString(text)));
   ShowSide(dialog, job, 0);

@@ -323,6 +323,23 @@ TEST_F(LayoutEditorsTest, LayoutsSavedAndLoaded) {
             }),
             1);
   EXPECT_STREQ(job_->layoutName, "Twelve characters+");
+
+  // Opened again on that layout it shows it; changed and kept, the grid has no name and the
+  // next opening leaves it as it is.
+  job_->customLayoutId = PRN_LAYOUT_CUSTOM + 2;  // its place in the store
+  EXPECT_EQ(Layout([&](HWND dialog) {
+              EXPECT_EQ(Shown(GetDlgItem(dialog, GRID_ID_LAYOUTS)), "Twelve characters+");
+              Count(dialog, GRID_ID_COLUMNS, 5);
+              Press(dialog, IDOK);
+            }),
+            1);
+  EXPECT_STREQ(job_->layoutName, "");
+  EXPECT_EQ(Layout([&](HWND dialog) {
+              EXPECT_EQ(Shown(GetDlgItem(dialog, GRID_ID_LAYOUTS)), "");
+              Press(dialog, IDOK);
+            }),
+            1);
+  EXPECT_EQ(job_->gridRecord.columns, 5);
   PrintJob* stored = PrnJobCreate();
   ASSERT_EQ(CustomLayoutLoad(stored, "Twelve characters+"), 1);
   EXPECT_EQ(stored->gridRecord.columns, 3);
