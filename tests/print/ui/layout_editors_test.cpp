@@ -124,6 +124,11 @@ TEST_F(LayoutEditorsTest, PaperWithOneCellCentres) {
   EXPECT_EQ(Paper([&](HWND dialog) {
               EXPECT_EQ(Shown(GetDlgItem(dialog, PAPER_ID_PAPERS)), "Cards");
               EXPECT_TRUE(Enabled(dialog, PAPER_ID_DELETE));
+              // Counts beyond 1 to 32 are held to them.
+              for (auto [typed, held] : {std::pair{40, 32}, {0, 1}}) {
+                Count(dialog, PAPER_ID_ROWS, typed);
+                EXPECT_EQ(job_->rows, held) << typed;
+              }
               Count(dialog, PAPER_ID_ROWS, 1);
               EXPECT_EQ(Shown(GetDlgItem(dialog, PAPER_ID_PAPERS)), "");
               EXPECT_FALSE(Enabled(dialog, PAPER_ID_DELETE));
@@ -238,6 +243,8 @@ TEST_F(LayoutEditorsTest, GridResizedAndPaged) {
   for (int32_t i = 0; i < 9; ++i) job_->gridRecord.frontCells[i].page = i + 1;
   EXPECT_EQ(Layout([&](HWND dialog) {
               Count(dialog, GRID_ID_COLUMNS, 2);
+              Count(dialog, GRID_ID_ROWS, 40);
+              EXPECT_EQ(job_->gridRecord.rows, 32);
               Count(dialog, GRID_ID_ROWS, 2);
               EXPECT_EQ(Pages(job_->gridRecord.frontCells), (std::vector<int32_t>{1, 2, 4, 4}));
               EXPECT_FALSE(Enabled(dialog, GRID_ID_BACK));
