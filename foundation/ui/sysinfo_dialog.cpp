@@ -64,7 +64,8 @@ void ShowPage(HWND dialog, int page) {
   const int width = SysInfoFillPage(list, page);
   SendMessageA(list, LB_SETHORIZONTALEXTENT, WPARAM(width), 0);
   SendMessageA(list, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(list, nullptr, TRUE);
+  // The frame too: the scroll bars follow the lines.
+  RedrawWindow(list, nullptr, 0, RDW_FRAME | RDW_INVALIDATE | RDW_ERASE);
   WaitCursorEnd();
 }
 

@@ -109,7 +109,7 @@ void DateOf(const FILETIME& time, unsigned* month, unsigned* day, unsigned* year
 void FreeSpaceLine(Page* page, const char* folder) {
   ULARGE_INTEGER free = {};
   if (folder[0] && GetDiskFreeSpaceExA(folder, &free, nullptr, nullptr))
-    Line(page, -1, STR_FREE_SPACE, folder, static_cast<unsigned long long>(free.QuadPart / 1024));
+    Line(page, -1, STR_FREE_SPACE, static_cast<unsigned long long>(free.QuadPart / 1024), folder);
 }
 
 void SystemPage(Page* page) {

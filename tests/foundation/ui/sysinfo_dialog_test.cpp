@@ -153,10 +153,10 @@ TEST_F(SysInfo, ItsPagesListTheMachineAndTheProgramsFilesWithoutHiddenOnes) {
   // The program folder's free space in whole, also beyond the 4 GiB that 32 bits hold.
   const std::string program = install_.File("program/");
   const auto free = std::find_if(system.begin(), system.end(), [&](const std::string& line) {
-    return line.rfind("Free space:\t" + program + "\t", 0) == 0;
+    return line.rfind("Free space:\t", 0) == 0 && line.substr(line.rfind('\t') + 1) == program;
   });
   ASSERT_NE(free, system.end());
-  const double shownKb = std::stod(free->substr(free->rfind('\t') + 1));
+  const double shownKb = std::stod(free->substr(free->find('\t') + 1));
   const double kb = double(std::filesystem::space(program).available) / 1024;
   EXPECT_NEAR(shownKb, kb, kb / 100 + 1024);
   // The header on top, then the resource bundle and the module in sorted place; the hidden

@@ -2,7 +2,7 @@
 // in as a new untitled image of the file's size (the photo's pixels: the tests' installation has
 // no colour engine), noted among the recent files, with nothing to undo; its recorded call opens
 // the file again the same way when played, and the batch, which opens each file itself, passes
-// over it.
+// over it. A file open already keeps its window: the corrected image opens in one of its own.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@
 #include "io/import/import_run.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "ui/shell/file_commands.h"
 #include "ui/shell/image_app.h"
 
 namespace {
@@ -97,6 +98,30 @@ TEST_F(MainRoad, AFileOpenedWithCorrectionIsANewUntitledImageAndReplays) {
   const std::string out = (folder_ / "batch").string();
   ASSERT_EQ(RunBatch(script, WritePhoto(24, 16, "other.png"), out, "png"), 0);
   EXPECT_EQ(SavedRgb(out + "/other.png").size(), size_t(24 * 16 * 3));
+}
+
+// A file open in a window of its own stays as it is: the corrected image is another window.
+TEST_F(MainRoad, AFileOpenAlreadyIsOpenedWithCorrectionIntoAWindowOfItsOwn) {
+  ASSERT_TRUE(Start());
+  const std::string photo = WritePhoto(40, 30);
+  ASSERT_NE(RunOpenFileCommand(photo.c_str(), 0), nullptr);
+  WaitIdle();
+  ASSERT_EQ(Documents().size(), 1u);
+  CImageDocument* open = Documents()[0];
+  DocRecord* record = open->record;
+  const std::vector<uint8_t> pixels = BasePixels(record);
+
+  auto* command = new COpenCorrectedCommand(nullptr, photo.c_str());
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  WaitIdle();
+  ASSERT_EQ(Documents().size(), 2u);
+  EXPECT_EQ(open->record, record);
+  EXPECT_EQ(std::string(open->GetPathName().GetString()), photo);
+  EXPECT_EQ(record->savedToFile, 1);
+  CImageDocument* corrected = app_->GetActiveDocument();
+  ASSERT_NE(corrected, open);
+  ExpectUntitledPhoto(corrected, photo, pixels);
+  EXPECT_TRUE(g_boxes.empty());
 }
 
 }  // namespace
