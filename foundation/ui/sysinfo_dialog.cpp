@@ -116,6 +116,7 @@ void SaveReport(HWND dialog) {
   OPENFILENAMEA block = {};
   block.lStructSize = sizeof block;
   block.hwndOwner = dialog;
+  block.hInstance = AppGetResourceModule();
   block.lpstrFilter = filter.c_str();
   block.lpstrFile = file;
   block.nMaxFile = sizeof file;

@@ -16,6 +16,7 @@
 #include "foundation/report.h"
 #include "foundation/ui/context_help.h"
 #include "foundation/ui/ui_resources.h"
+#include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
@@ -29,7 +30,7 @@
 namespace {
 
 constexpr UINT WM_STEPS = WM_APP + 41;
-constexpr int ID_PAGES = 100, ID_LINES = 101;
+constexpr int ID_PAGES = 100, ID_LINES = 101, ID_SAVE = 102;
 
 std::vector<std::string> g_boxes;
 int CatchBox(HWND, LPCSTR text, LPCSTR, UINT) {
@@ -206,6 +207,26 @@ TEST_F(SysInfo, TheReportHoldsEveryPageInOrderAndShowsTheEarlierPageAgain) {
   EXPECT_EQ(g_boxes[0], "The system information was written to " + report + ".");
   EXPECT_EQ(g_boxes[1].rfind("The system information could not be written to " + missing + ".", 0), 0u)
       << g_boxes[1];
+}
+
+TEST_F(SysInfo, SaveAsksForTheReportsFileInTheFileDialog) {
+  const std::string report = install_.File("config/chosen.txt");
+  std::string title;
+  steps_.push_back([](HWND dialog) { PostMessageA(dialog, WM_COMMAND, ID_SAVE, 0); });
+  // Inside the file dialog's own loop.
+  steps_.push_back([&](HWND) {
+    const HWND chooser = GetActiveWindow();
+    char text[256] = "";
+    GetWindowTextA(chooser, text, sizeof text);
+    title = text;
+    SetDlgItemTextA(chooser, edt1, report.c_str());
+    SendMessageA(chooser, WM_COMMAND, IDOK, 0);
+  });
+  Run();
+  EXPECT_EQ(title, "Save As");
+  EXPECT_EQ(ReadText(report).rfind("System and Memory\n", 0), 0u);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "The system information was written to " + report + ".");
 }
 
 }  // namespace
