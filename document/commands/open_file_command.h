@@ -74,6 +74,15 @@ class COpenFileCommand : public CFileCommand {
   int32_t reusedDocument = 0;
   int32_t markUnmodified = 0;
   int32_t placeholder = 0;  // the command opened the document's window
+
+ protected:
+  // Begins the request and opens a window around a placeholder of the size the read will
+  // give (named by `path` unless untitled); false when the file cannot be read or no window
+  // opened.
+  bool OpenPlaceholder(bool untitled);
+  // After a failed read: the placeholder's window hidden, the read's error told, the window
+  // closed.
+  void FailPlaceholder();
 };
 
 // File Revert: the document's file read again in place of its changed record, after a question;
