@@ -146,10 +146,12 @@ class X11Backend : public Backend {
   void SendToSource(Atom type, long l1, long l2, long l3, long l4);
 
   // The pen tablet (x11_tablet.cpp): the pens among the server's devices, their events on a
-  // window turned on or off, and an event of the extension taken on the display thread (false
-  // for other events).
+  // window and the news of devices that come and go turned on or off, the pens found again,
+  // and an event of the extension taken on the display thread (false for other events).
   std::vector<X11Pen> FindPens();
   void SelectPenEvents(Window window, const std::vector<X11Pen>& pens, bool on);
+  void SelectHierarchy(bool on);
+  void RefreshPens();
   bool PenEvent(XEvent& e);
 
   // The display thread.

@@ -130,19 +130,42 @@ void X11Backend::SelectPenEvents(Window window, const std::vector<X11Pen>& pens,
   XFlush(display_);
 }
 
+void X11Backend::SelectHierarchy(bool on) {
+  unsigned char bits[XIMaskLen(XI_HierarchyChanged)] = {};
+  if (on) XISetMask(bits, XI_HierarchyChanged);
+  XIEventMask mask = {XIAllDevices, (int)sizeof bits, bits};
+  XISelectEvents(display_, root_, &mask, 1);
+  XFlush(display_);
+}
+
+// Devices came or went: the pens are found again, and those that were there keep their last
+// pressure.
+void X11Backend::RefreshPens() {
+  std::vector<X11Pen> pens = FindPens();
+  std::lock_guard<std::mutex> guard(lock_);
+  if (penWindow_ == None) return;
+  for (X11Pen& pen : pens)
+    for (const X11Pen& known : pens_)
+      if (known.device == pen.device) pen.pressure = known.pressure;
+  SelectPenEvents(penWindow_, pens, true);
+  pens_ = std::move(pens);
+}
+
 bool X11Backend::OpenTablet(BackendSurface surface, BackendTabletInfo* info) {
   CloseTablet();
   const Window window = WindowOf(surface);
   if (window == None) return false;
   std::vector<X11Pen> pens = FindPens();
   if (pens.empty()) return false;
-  // The first pen's range is the tablet's; the other ends' reports are brought onto it.
+  // The first pen's range is the tablet's; the other ends' reports are brought onto it. Each
+  // end of a pen is a device of its own, so the eraser end is always told apart, also when it
+  // comes later (drivers add a device for each tool the first time it nears the tablet).
   info->minPressure = (int)std::lround(pens[0].minimum);
   info->maxPressure = (int)std::lround(pens[0].maximum);
-  info->cursorTypes =
-      std::any_of(pens.begin(), pens.end(), [](const X11Pen& p) { return p.eraser; }) ? 2 : 1;
+  info->cursorTypes = 2;
   std::lock_guard<std::mutex> guard(lock_);
   SelectPenEvents(window, pens, true);
+  SelectHierarchy(true);
   pens_ = std::move(pens);
   penWindow_ = window;
   penRange_[0] = info->minPressure;
@@ -156,6 +179,7 @@ void X11Backend::CloseTablet() {
   if (penWindow_ != None) {
     X11ErrorTrap trap(display_);  // the window may be gone already
     SelectPenEvents(penWindow_, pens_, false);
+    SelectHierarchy(false);
     trap.Failed();
   }
   pens_.clear();
@@ -175,6 +199,14 @@ bool X11Backend::PenEvent(XEvent& e) {
   if (e.type != GenericEvent || xiOpcode_ == 0 || e.xcookie.extension != xiOpcode_) return false;
   if (!XGetEventData(display_, &e.xcookie)) return true;
   const int type = e.xcookie.evtype;
+  if (type == XI_HierarchyChanged) {
+    const auto* h = static_cast<const XIHierarchyEvent*>(e.xcookie.data);
+    const bool changed =
+        h->flags & (XISlaveAdded | XISlaveRemoved | XIDeviceEnabled | XIDeviceDisabled);
+    XFreeEventData(display_, &e.xcookie);
+    if (changed) RefreshPens();
+    return true;
+  }
   if (type == XI_Motion || type == XI_ButtonPress || type == XI_ButtonRelease) {
     const auto* d = static_cast<const XIDeviceEvent*>(e.xcookie.data);
     std::lock_guard<std::mutex> guard(lock_);
