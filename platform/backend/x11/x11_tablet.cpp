@@ -72,7 +72,8 @@ std::string ToolType(Display* display, int device) {
   if (XIGetProperty(display, device, property, 0, 1, False, XA_ATOM, &type, &format, &count, &after,
                     &data) == Success &&
       type == XA_ATOM && format == 32 && count == 1) {
-    if (char* text = XGetAtomName(display, (Atom) * reinterpret_cast<long*>(data))) {
+    const Atom tool = static_cast<Atom>(*reinterpret_cast<const long*>(data));
+    if (char* text = XGetAtomName(display, tool)) {
       name = text;
       XFree(text);
     }
