@@ -55,9 +55,9 @@ void FollowPenEnd(UINT flags) {
 
 }  // namespace
 
-// The tablet's pressure of the mouse message's pen position into the pen data: -1 (no pen
-// data) keeps the pressure of the drag while the pen was seen in it, and gives 0 otherwise and
-// on a press.
+// The tablet's pressure of the mouse message's pen position into the pen data: -1 (no tablet,
+// or no pen data) keeps the pressure of the drag while the pen was seen in it, and gives 0
+// otherwise and on a press.
 void CImageView::ReadPen(UINT message) {
   const int32_t pressure = TabletReadPressure(PenTablet(), m_hWnd, message, -1, &g_penEraser);
   if (pressure != -1) {
@@ -199,12 +199,8 @@ void CImageView::OnMouseMove(UINT flags, CPoint point) {
     ::SetCursor(::LoadCursorA(0, IDC_WAIT));
     return;
   }
-  if (PenTablet()) {
-    ReadPen(WM_MOUSEMOVE);
-    FollowPenEnd(flags);
-  } else if (!m_penSeen) {
-    m_penPressure = 0;
-  }
+  ReadPen(WM_MOUSEMOVE);
+  FollowPenEnd(flags);
   if (CPaneFrameWnd* pane = GetPaneWnd()) pane->TrackRulerPoint(point);
   CToolBase* tool = GetCurrentTool();
   if (tool == nullptr) return;
@@ -248,15 +244,12 @@ void CImageView::OnLButtonDown(UINT flags, CPoint point) {
     Default();
     return;
   }
-  if (PenTablet())
-    ReadPen(WM_LBUTTONDOWN);
-  else
-    m_penSeen = m_penPressure = 0;
+  ReadPen(WM_LBUTTONDOWN);
   tool->ViewLButtonDown(flags, point.x, point.y);
 }
 
 void CImageView::OnLButtonUp(UINT flags, CPoint point) {
-  if (PenTablet()) m_penSeen = 0;
+  m_penSeen = 0;
   if (CToolBase* tool = InputTool())
     tool->ViewLButtonUp(flags, point.x, point.y);
   else
