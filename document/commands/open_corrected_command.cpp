@@ -55,13 +55,8 @@ int COpenCorrectedCommand::Do() {
 
 void COpenCorrectedCommand::Done(int value) {
   CFileCommand::Done(value);
-  DocRecord* incoming = document->incomingRecord;
-  document->incomingRecord = nullptr;
-  if (!value || incoming == nullptr) {
-    if (incoming) DocFree(&incoming);
-    FailPlaceholder();
-    return;
-  }
+  DocRecord* incoming = TakeIncoming(value);
+  if (incoming == nullptr) return;
   if (placeholder) document->NoteReadOnlyFile(path);
   document->ReplaceRecord(incoming);
   document->objectModeFlags = 0;

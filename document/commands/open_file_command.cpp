@@ -250,13 +250,8 @@ void COpenFileCommand::Done(int value) {
     return;
   }
   CFileCommand::Done(value);
-  DocRecord* incoming = document->incomingRecord;
-  document->incomingRecord = nullptr;
-  if (!value || incoming == nullptr) {
-    if (incoming) DocFree(&incoming);
-    FailPlaceholder();
-    return;
-  }
+  DocRecord* incoming = TakeIncoming(value);
+  if (incoming == nullptr) return;
   document->ReplaceRecord(incoming);
   EnterObjectModesAgain(document);
   DocSetModified(incoming, 0);
@@ -265,6 +260,15 @@ void COpenFileCommand::Done(int value) {
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);
   if (placeholder) document->NoteReadOnlyFile(path);
+}
+
+DocRecord* COpenFileCommand::TakeIncoming(int value) {
+  DocRecord* incoming = document->incomingRecord;
+  document->incomingRecord = nullptr;
+  if (value && incoming) return incoming;
+  if (incoming) DocFree(&incoming);
+  FailPlaceholder();
+  return nullptr;
 }
 
 void COpenFileCommand::FailPlaceholder() {

@@ -13,6 +13,7 @@
 #include "raster/rect.h"
 
 class CDocument;
+struct DocRecord;
 
 // Asks the frame of every view of the document to close (posted): a placeholder window whose
 // record never came.
@@ -83,6 +84,9 @@ class COpenFileCommand : public CFileCommand {
   // After a failed read: the placeholder's window hidden, the read's error told, the window
   // closed.
   void FailPlaceholder();
+  // The record the run read, taken from the document; null when the run of result `value`
+  // failed (what it read freed, the placeholder failed).
+  DocRecord* TakeIncoming(int value);
 };
 
 // File Revert: the document's file read again in place of its changed record, after a question;
