@@ -10,13 +10,11 @@
 
 namespace {
 
-bool Yes(const DuplexAnswers* A, int i) { return A->a[i] != 0; }
-
 bool Reversed(const DuplexAnswers* A, int32_t side) {
-  return Yes(A, side ? DUPLEX_BACKS_REVERSED : DUPLEX_FRONTS_REVERSED);
+  return DuplexYes(A, side ? DUPLEX_BACKS_REVERSED : DUPLEX_FRONTS_REVERSED);
 }
 
-int32_t FirstSide(const DuplexAnswers* A) { return Yes(A, DUPLEX_BACKS_FIRST) ? 1 : 0; }
+int32_t FirstSide(const DuplexAnswers* A) { return DuplexYes(A, DUPLEX_BACKS_FIRST) ? 1 : 0; }
 
 int32_t Start(const SheetLayout* L, const DuplexAnswers* A, int32_t side) {
   return Reversed(A, side) ? L->sheetCount - 1 : 0;

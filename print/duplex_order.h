@@ -30,6 +30,8 @@ struct DuplexAnswers {
   int32_t a[DUPLEX_ANSWER_COUNT];
 };
 
+inline bool DuplexYes(const DuplexAnswers* answers, int i) { return answers->a[i] != 0; }
+
 // The answers of a stored value; 0 when it holds fewer than seven characters.
 int PrnParseDuplexAnswers(const char* text, DuplexAnswers* answers);
 // The answers stored for the job's printer: 1 found, 0 none.

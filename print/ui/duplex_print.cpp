@@ -26,8 +26,6 @@ constexpr char kInstructionDocName[] = "Two-sided printing";
 constexpr char kClosingText[] = "Printing done";  // 13 characters
 constexpr UINT kBottomLine = DT_CENTER | DT_BOTTOM | DT_SINGLELINE;
 
-bool Yes(const DuplexAnswers* A, int i) { return A->a[i] != 0; }
-
 bool PassThrough(const PrintJob* job) { return PrnOutputMode(job) == PRN_MODE_PASS_THROUGH; }
 
 // A PostScript document ended before it received a page gets its closing texts first.
@@ -37,7 +35,8 @@ void CloseEmptyDocument(PrintJob* job) {
 
 HWND Owner(const PrintJob* job) { return job->request ? job->request->ownerWindow : 0; }
 
-HWND BoxOwner(const PrintJob* job) { return job->outputState ? job->outputState->progressWindow : 0; }
+// The run's message boxes belong to its progress window.
+HWND BoxOwner(const PrintOutputState* state) { return state ? state->progressWindow : 0; }
 
 DEVMODEA* LockMode(PrintJob* job) {
   if (!job->deviceMode || MemBlockSize(job->deviceMode) < sizeof(DEVMODEA)) return nullptr;
@@ -76,16 +75,15 @@ void ExtraPage(PrintJob* job, const char* docName, bool portrait, Draw draw) {
   }
 }
 
-// A message box of the run, owned by its progress window.
-int32_t Ask(const PrintJob* job, UINT text, UINT style) {
-  return ReportMessageBox(BoxOwner(job), ResLoadString(text), ResLoadString(PRN_STR_DUPLEX_CAPTION),
-                          style);
+int32_t Ask(const PrintOutputState* state, UINT text, UINT style) {
+  return ReportMessageBox(BoxOwner(state), ResLoadString(text),
+                          ResLoadString(PRN_STR_DUPLEX_CAPTION), style);
 }
 
 int ManualLoop(PrintJob* job, const DuplexAnswers* A) {
   SheetLayout* L = job->sheetLayout;
   PrnSheetStartManual(L, A);
-  if (Yes(A, DUPLEX_INSTRUCTIONS_FIRST)) {
+  if (DuplexYes(A, DUPLEX_INSTRUCTIONS_FIRST)) {
     CloseEmptyDocument(job);
     job->cancelled = 0;
     PrnDocEnd(job);
@@ -102,7 +100,7 @@ int ManualLoop(PrintJob* job, const DuplexAnswers* A) {
     }
     result = PrnPrintSheet(job);
   }
-  if (!Yes(A, DUPLEX_CLOSING_AT_TURN)) {
+  if (!DuplexYes(A, DUPLEX_CLOSING_AT_TURN)) {
     PrnDocEnd(job);
     PrnDuplexClosingPage(job);
     PrnDocBegin(Owner(job), job);
@@ -119,7 +117,7 @@ int PrnPrintSheetsTwoPass(PrintJob* job, int* result) {
   if (!L || !L->twoSided || (L->layoutFlags & SHEET_PRINTER_DUPLEX) ||
       (job->deviceFlags & DEV_DUPLEX) || !PrnReadDuplexAnswers(job, &answers))
     return 0;
-  switch (Ask(job, PRN_STR_DUPLEX_QUESTION, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (Ask(job->outputState, PRN_STR_DUPLEX_QUESTION, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL:
       *result = 1;
       return 1;
@@ -131,8 +129,8 @@ int PrnPrintSheetsTwoPass(PrintJob* job, int* result) {
   }
 }
 
-int32_t PrnDuplexTurnPrompt(const DuplexAnswers* A, PrintJob* job, PrintOutputState*) {
-  if (!Yes(A, DUPLEX_INSTRUCTIONS_FIRST)) {
+int32_t PrnDuplexTurnPrompt(const DuplexAnswers* A, PrintJob* job, PrintOutputState* state) {
+  if (!DuplexYes(A, DUPLEX_INSTRUCTIONS_FIRST)) {
     // The first pass goes to the printer before the page that shows how to put it back.
     PrnDocEnd(job);
     PrnDuplexInstructionPage(job, A);
@@ -140,10 +138,10 @@ int32_t PrnDuplexTurnPrompt(const DuplexAnswers* A, PrintJob* job, PrintOutputSt
     CloseEmptyDocument(job);
   }
   PrnDocEnd(job);
-  const int32_t answer = Ask(job, PRN_STR_DUPLEX_TURN, MB_OKCANCEL | MB_ICONEXCLAMATION);
+  const int32_t answer = Ask(state, PRN_STR_DUPLEX_TURN, MB_OKCANCEL | MB_ICONEXCLAMATION);
   PrnDocBegin(Owner(job), job);
   if (answer == IDCANCEL) return 0;
-  if (Yes(A, DUPLEX_CLOSING_AT_TURN)) {
+  if (DuplexYes(A, DUPLEX_CLOSING_AT_TURN)) {
     CloseEmptyDocument(job);
     PrnDocEnd(job);
     PrnDuplexClosingPage(job);
@@ -154,7 +152,7 @@ int32_t PrnDuplexTurnPrompt(const DuplexAnswers* A, PrintJob* job, PrintOutputSt
 
 void PrnDuplexInstructionPage(PrintJob* job, const DuplexAnswers* A) {
   const std::string line = std::string(ResLoadString(PRN_STR_DUPLEX_LINE_START)) +
-                           ResLoadString(Yes(A, DUPLEX_TEXT_CHOICE) ? PRN_STR_DUPLEX_TEXT_A
+                           ResLoadString(DuplexYes(A, DUPLEX_TEXT_CHOICE) ? PRN_STR_DUPLEX_TEXT_A
                                                                     : PRN_STR_DUPLEX_TEXT_B) +
                            ResLoadString(PRN_STR_DUPLEX_LINE_END);
   const std::string heading = ResLoadString(PRN_STR_DUPLEX_HEADING);
@@ -164,7 +162,8 @@ void PrnDuplexInstructionPage(PrintJob* job, const DuplexAnswers* A) {
     RECT text = {0, 0, W, H};
     const HPEN black = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
     const HGDIOBJ old = SelectObject(dc, black);
-    const int down = (Yes(A, DUPLEX_ARROWS_FLIPPED) != (orientation == DMORIENT_LANDSCAPE)) ? 1 : 0;
+    const bool landscape = orientation == DMORIENT_LANDSCAPE;
+    const int down = DuplexYes(A, DUPLEX_ARROWS_FLIPPED) != landscape ? 1 : 0;
     PrnDrawFeedArrow(dc, W / 3, H / 3, W - W / 3, H - H / 3, down);
     DrawTextA(dc, heading.c_str(), -1, &text, kBottomLine);
     TEXTMETRICA metrics = {};
