@@ -13,6 +13,7 @@
 #include "geometry/matrix.h"
 #include "print/postscript/ps_image.h"
 #include "print/postscript/ps_opi.h"
+#include "print/postscript/ps_target.h"
 #include "print/print_job.h"
 #include "raster/image.h"
 #include "render/image_ref.h"
@@ -303,6 +304,30 @@ TEST_F(OpiFiles, PlatesDecideBetweenReferenceAndKnockOut) {
     }
     ImageRefRelease(image);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A page with an image of a TIFF file, drawn through the target into a job's file, holds the
+// reference in place of the image, and the file runs in Ghostscript.
+TEST_F(OpiFiles, APrintedPageHoldsTheReference) {
+  ASSERT_EQ(PsRegisterTarget(), 1);
+  const std::string name = File("page.tif", Tiff(true, {{32781, "PAGE-1"}, {270, "cover"}}));
+  ImageRef* image = NamedImage(IMG_RGB24, name);
+  PsTestJob job;
+  PsPrintImagePage(job.get(), image, kW * 2540, kH * 2540, PS_COLOR_OPI | PS_COLOR_RGB_IMAGES);
+  const std::string text = job.Text();
+  for (const std::string& line :
+       {"%ALDImageFileName: " + name, std::string("%ALDImageDimensions: 20 10"), "%%ImageFileName: " + name,
+        std::string("%%MainImage: PAGE-1"), std::string("%%TIFFASCIITag: 270 cover"),
+        std::string("%%ImageDimensions: 20 10"), std::string("%%EndObject")})
+    EXPECT_TRUE(HasLine(text, line)) << line;
+  EXPECT_EQ(LinesWith(text, "%%BeginOPI:").size(), 2u);
+  EXPECT_EQ(LinesWith(text, "%%EndOPI").size(), 2u);
+  EXPECT_TRUE(GsAccepts(text));
+  ImageRefRelease(image);
 }
 
 }  // namespace
