@@ -96,7 +96,7 @@ std::vector<uint32_t> Directories(const TiffView* view, uint32_t first) {
     for (uint32_t seen : found)
       if (seen == at) return found;
     uint32_t next = 0;
-    if (TiffReadDirectory(view, at, &next) < 0) break;
+    if (TiffNextDirectory(view, at, &next) < 0) break;
     found.push_back(at);
     at = next;
   }
@@ -141,7 +141,7 @@ void WriteTiffTags(PrintJob* job, const char* fileName) {
   bool identified = false;
   for (uint32_t at : directories) {
     uint32_t next = 0;
-    for (int i = TiffReadDirectory(&view, at, &next) - 1; i >= 0 && !identified; --i) {
+    for (int i = TiffNextDirectory(&view, at, &next) - 1; i >= 0 && !identified; --i) {
       const TiffEntry entry = TiffDirectoryEntry(&view, at, i);
       if (entry.tag != TIFF_TAG_IMAGE_ID) continue;
       uint32_t bytes = 0;
@@ -154,7 +154,7 @@ void WriteTiffTags(PrintJob* job, const char* fileName) {
   }
   for (uint32_t at : directories) {
     uint32_t next = 0;
-    for (int i = TiffReadDirectory(&view, at, &next) - 1; i >= 0; --i) {
+    for (int i = TiffNextDirectory(&view, at, &next) - 1; i >= 0; --i) {
       const TiffEntry entry = TiffDirectoryEntry(&view, at, i);
       if (entry.type != TIFF_TYPE_ASCII) continue;
       uint32_t bytes = 0;

@@ -37,7 +37,7 @@ uint32_t TiffCheckHeader(TiffView* view) {
   return first >= kHeaderBytes && first < view->size ? first : 0;
 }
 
-int TiffReadDirectory(const TiffView* view, uint32_t directory, uint32_t* next) {
+int TiffNextDirectory(const TiffView* view, uint32_t directory, uint32_t* next) {
   *next = 0;
   if (uint64_t(directory) + 2 > view->size) return -1;
   const int count = U16(view, directory);

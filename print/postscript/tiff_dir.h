@@ -27,8 +27,8 @@ inline constexpr uint16_t TIFF_TAG_IMAGE_ID = 32781;
 uint32_t TiffCheckHeader(TiffView* view);
 // The number of entries of the directory at `directory` and the offset of the next one (0 for
 // none, or when it lies at or beyond the end); -1 when the directory does not fit in the file.
-int TiffReadDirectory(const TiffView* view, uint32_t directory, uint32_t* next);
-// Entry `index` of the directory at `directory` (which TiffReadDirectory has accepted).
+int TiffNextDirectory(const TiffView* view, uint32_t directory, uint32_t* next);
+// Entry `index` of the directory at `directory` (which TiffNextDirectory has accepted).
 TiffEntry TiffDirectoryEntry(const TiffView* view, uint32_t directory, int index);
 // The bytes of an entry's value, within the entry when they fit in four, else at the offset it
 // holds; null when the type is unknown or the bytes lie outside the file.
