@@ -1,6 +1,7 @@
 // Image output of the PostScript stream: colour, grey and one-bit images, each row converted to
 // the layout the current plate needs and encoded as hexadecimal or ASCII85 text, optionally of
-// run-length packed rows. Images that do not print on a plate knock it out white.
+// run-length packed rows. Images that do not print on a plate knock it out white; images of
+// files can go out as references to them instead (ps_opi.h).
 #pragma once
 #include <cstdint>
 
