@@ -36,6 +36,7 @@
 #include "print/sheet_layout.h"
 #include "print/targets/print_targets.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/job_summary_build.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/ps_warning_dlg.h"
@@ -316,6 +317,7 @@ int32_t PrnRun(PrintRequest* request) {
     if (PrnDocBegin(request->ownerWindow, job)) {
       const int sheets = PrnPrintSheets(job);
       printed = PrnDocEnd(job) && sheets && !job->cancelled;
+      if (job->markFlags & MARK_SUMMARY) PrnJobSummaryOutput(job);
     }
     if (request->showProgress || request->forceProgress) PrnProgressUpdate(job, 100);
     if (progress) PrnProgressDestroy(job);
