@@ -37,6 +37,7 @@
 #include "print/targets/print_targets.h"
 #include "print/ui/duplex_print.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/job_summary_build.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/ps_warning_dlg.h"
@@ -317,6 +318,7 @@ int32_t PrnRun(PrintRequest* request) {
     if (PrnDocBegin(request->ownerWindow, job)) {
       const int sheets = PrnPrintSheets(job);
       printed = PrnDocEnd(job) && sheets && !job->cancelled;
+      if (job->markFlags & MARK_SUMMARY) PrnJobSummaryOutput(job);
     }
     if (request->showProgress || request->forceProgress) PrnProgressUpdate(job, 100);
     if (progress) PrnProgressDestroy(job);
