@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev zlib1g-dev libdeflate-dev liblcms2-dev
   fonts-dejavu-core fonts-liberation2
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxdamage-dev libxfixes-dev libcairo2-dev
-  xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev xdg-utils libxtst-dev
+  xvfb xauth xclip xdotool x11-utils imagemagick libpixman-1-dev xdg-utils libxtst-dev libxi-dev
   libjpeg62-turbo-dev libtiff-dev libgif-dev
   libvips-tools pngcheck libjpeg-turbo-progs libtiff-tools openbox parallel libxml2-utils
   libvips-dev libpolyclipping-dev libpotrace-dev

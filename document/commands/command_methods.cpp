@@ -4,6 +4,7 @@
 #include <new>
 
 #include "automation/auto_arguments.h"
+#include "automation/dispatch_ids.h"
 #include "automation/macro_script.h"
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
@@ -12,6 +13,7 @@
 #include "document/commands/frame_methods.h"
 #include "document/commands/import_into_command.h"
 #include "document/commands/new_document_command.h"
+#include "document/commands/open_corrected_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/path_methods.h"
 #include "document/commands/print_command.h"
@@ -95,6 +97,21 @@ void OpenFile(CAutomationServer& server, AutoArgs& args) {
     command->request.flags |= FRQ_NO_DIALOG;
   });
   if (!AutoRunCommand(server, command)) AutoThrow(AUTO_ERROR_REFUSED);
+  Rebind(server, hadDocument);
+}
+
+// As the open, except that a refused or failed open does not fail the call.
+void OpenCorrected(CAutomationServer& server, AutoArgs& args) {
+  const bool hadDocument = server.GetDocument() != nullptr;
+  auto* command =
+      AutoMade(new (std::nothrow) COpenCorrectedCommand(FileCommandDocument(server), ""));
+  AutoTakeOrAsk(server, command, 6, [&] {
+    AutoCopyText(command->path, sizeof command->path, args.Text(0), command);
+    command->area = {args.Int(1), args.Int(2), args.Int(3), args.Int(4)};
+    command->openKind = args.Int(5);
+    command->request.flags |= FRQ_NO_DIALOG;
+  });
+  AutoRunCommand(server, command);
   Rebind(server, hadDocument);
 }
 
@@ -191,6 +208,7 @@ const AutoMethodRow kRows[] = {
     {45, "Checkpoint", "", 0, Checkpoint},
     {46, "RestoreCheckpoint", "", 0, RestoreCheckpoint},
     {87, "Print", "", 0, Print},
+    {AUTO_ID_OPEN_TEMPORARY, "OpenTempFile", VTS_FILE, 6, OpenCorrected},
     {344, "SetRecordedImageSize", VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, SetRecordedImageSize},
 };
 

@@ -202,14 +202,17 @@ bool COpenFileCommand::Prepare() {
     markUnmodified = 1;
     return PrepareRequest() && MergeFloating();
   }
+  // A resample or a crop is untitled while it is read.
+  return OpenPlaceholder(openKind == OPEN_KIND_RESAMPLED || openKind == OPEN_KIND_CROP);
+}
+
+bool COpenFileCommand::OpenPlaceholder(bool untitled) {
   if (!PrepareRequest()) return false;
-  // A part of the file or the file at another size: a window of the area's size, and untitled
-  // while a resample or a crop is read.
+  // A part of the file or the file at another size: a window of the area's size.
   const bool ofArea =
       openKind == 1 || openKind == OPEN_KIND_RESAMPLED || openKind == OPEN_KIND_CROP;
   const int32_t width = ofArea ? Span(area.x0, area.x1) : request.width;
   const int32_t height = ofArea ? Span(area.top, area.bottom) : request.height;
-  const bool untitled = openKind == OPEN_KIND_RESAMPLED || openKind == OPEN_KIND_CROP;
   CImageDocument* shell = ShellHooksOf().newDocumentShell(
       untitled ? "" : path, width, height, request.xResolution, request.yResolution, 0);
   if (shell == nullptr) return false;
@@ -247,19 +250,8 @@ void COpenFileCommand::Done(int value) {
     return;
   }
   CFileCommand::Done(value);
-  DocRecord* incoming = document->incomingRecord;
-  document->incomingRecord = nullptr;
-  if (!value || incoming == nullptr) {
-    if (incoming) DocFree(&incoming);
-    if (placeholder) {
-      // Out of sight before the message; closed once the command has ended (a message box's
-      // loop would otherwise close the document under the running command).
-      ToFrames(document, false);
-      ReportFilterError(&request, 1);
-      ClosePlaceholderWindows(document);
-    }
-    return;
-  }
+  DocRecord* incoming = TakeIncoming(value);
+  if (incoming == nullptr) return;
   document->ReplaceRecord(incoming);
   EnterObjectModesAgain(document);
   DocSetModified(incoming, 0);
@@ -268,6 +260,24 @@ void COpenFileCommand::Done(int value) {
   document->SetPathName(incoming->fileName, TRUE);
   document->SetModifiedFlag(FALSE);
   if (placeholder) document->NoteReadOnlyFile(path);
+}
+
+DocRecord* COpenFileCommand::TakeIncoming(int value) {
+  DocRecord* incoming = document->incomingRecord;
+  document->incomingRecord = nullptr;
+  if (value && incoming) return incoming;
+  if (incoming) DocFree(&incoming);
+  FailPlaceholder();
+  return nullptr;
+}
+
+void COpenFileCommand::FailPlaceholder() {
+  if (!placeholder) return;
+  // Out of sight before the message; closed once the command has ended (a message box's loop
+  // would otherwise close the document under the running command).
+  ToFrames(document, false);
+  ReportFilterError(&request, 1);
+  ClosePlaceholderWindows(document);
 }
 
 CRevertCommand::CRevertCommand(CImageDocument* doc)

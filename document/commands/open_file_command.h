@@ -13,6 +13,7 @@
 #include "raster/rect.h"
 
 class CDocument;
+struct DocRecord;
 
 // Asks the frame of every view of the document to close (posted): a placeholder window whose
 // record never came.
@@ -74,6 +75,18 @@ class COpenFileCommand : public CFileCommand {
   int32_t reusedDocument = 0;
   int32_t markUnmodified = 0;
   int32_t placeholder = 0;  // the command opened the document's window
+
+ protected:
+  // Begins the request and opens a window around a placeholder of the size the read will
+  // give (named by `path` unless untitled); false when the file cannot be read or no window
+  // opened.
+  bool OpenPlaceholder(bool untitled);
+  // After a failed read: the placeholder's window hidden, the read's error told, the window
+  // closed.
+  void FailPlaceholder();
+  // The record the run read, taken from the document; null when the run of result `value`
+  // failed (what it read freed, the placeholder failed).
+  DocRecord* TakeIncoming(int value);
 };
 
 // File Revert: the document's file read again in place of its changed record, after a question;

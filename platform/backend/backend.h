@@ -129,6 +129,24 @@ typedef void (*BackendDropSink)(const BackendDropEvent& event);
 // effects have them).
 enum BackendDropEffect : UINT { BDE_NONE = 0, BDE_COPY = 1, BDE_MOVE = 2, BDE_LINK = 4 };
 
+// A pen tablet as a display reports it: the range of the pen's normal pressure (maximum 0:
+// the pen tells none) and how many ends of the pen it tells apart (2: the tip and the eraser).
+struct BackendTabletInfo {
+  int minPressure = 0;
+  int maxPressure = 0;
+  int cursorTypes = 0;
+};
+inline constexpr UINT BACKEND_PEN_TIP = 1, BACKEND_PEN_ERASER = 2;
+// One report of the pen: the end it came from (BACKEND_PEN_TIP or BACKEND_PEN_ERASER), the
+// pen's buttons (bit 0: the end touches the tablet) and its pressure in the tablet's range.
+struct BackendPenPacket {
+  UINT cursor = 0;
+  UINT buttons = 0;
+  int pressure = 0;
+};
+// The reports a backend keeps between two reads; older ones make way for newer.
+inline constexpr int BACKEND_PEN_QUEUE = 64;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -197,6 +215,19 @@ class Backend {
   virtual void AcceptDrops(BackendSurface surface) { (void)surface; }
   virtual void AnswerDrop(BackendSurface surface, UINT effect) { (void)surface, (void)effect; }
   virtual void FinishDrop(BackendSurface surface, UINT effect) { (void)surface, (void)effect; }
+  // The pen tablet: from an open until the close, the reports of the pen over `surface` are
+  // queued. False when the display has no tablet.
+  virtual bool OpenTablet(BackendSurface surface, BackendTabletInfo* info) {
+    (void)surface, (void)info;
+    return false;
+  }
+  virtual void CloseTablet() {}
+  // Moves the reports queued since the last call, oldest first, into `out` (room for
+  // BACKEND_PEN_QUEUE) and empties the queue; the number moved.
+  virtual int TakePenPackets(BackendPenPacket* out) {
+    (void)out;
+    return 0;
+  }
   // Drag and drop towards other programs.
   virtual bool StartDrag(BackendSurface source, const char* const* mimeTypes, int count) {
     (void)source, (void)mimeTypes, (void)count;

@@ -1,8 +1,11 @@
 #include "platform/kernel/sysinfo.h"
 
+#include <dlfcn.h>
 #include <pwd.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -105,4 +108,28 @@ BOOL GetComputerNameA(LPSTR buffer, LPDWORD size) {
   std::string name(host);
   name = name.substr(0, name.find('.'));
   return CopyName(name, buffer, size, false, ERROR_BUFFER_OVERFLOW);
+}
+
+BOOL GetOsRelease(OS_RELEASE* release) {
+  memset(release, 0, sizeof(*release));
+  struct utsname names;
+  if (uname(&names) != 0) return FALSE;
+  snprintf(release->system, sizeof(release->system), "%s", names.sysname);
+  snprintf(release->release, sizeof(release->release), "%s", names.release);
+  snprintf(release->version, sizeof(release->version), "%s", names.version);
+  snprintf(release->machine, sizeof(release->machine), "%s", names.machine);
+  return TRUE;
+}
+
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size) {
+  if (buffer && size) buffer[0] = 0;
+  Dl_info library;
+  if (!dladdr(reinterpret_cast<void*>(&strlen), &library) || !library.dli_fname) return 0;
+  std::string folder(library.dli_fname);
+  const size_t slash = folder.rfind('/');
+  if (slash == std::string::npos || slash == 0) return 0;
+  folder.resize(slash);
+  if (!buffer || folder.size() + 1 > size) return 0;
+  memcpy(buffer, folder.c_str(), folder.size() + 1);
+  return (UINT)folder.size();
 }

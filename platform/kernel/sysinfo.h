@@ -1,5 +1,6 @@
-// System information: processor and memory layout, the platform version (NT 4.0), local time,
-// user and computer names.
+// System information: processor and memory layout, the platform version (NT 4.0), the running
+// system's own name and release, the system's library folder, local time, user and computer
+// names.
 #pragma once
 #include "platform/base/types.h"
 
@@ -47,3 +48,17 @@ void GetSystemTime(SYSTEMTIME* time);
 // user name) or ERROR_BUFFER_OVERFLOW (the computer name), and the size needed.
 BOOL GetUserNameA(LPSTR buffer, LPDWORD size);
 BOOL GetComputerNameA(LPSTR buffer, LPDWORD size);
+
+// The running system as it names itself: its name, release, version and machine; FALSE (all
+// empty) when it does not say.
+struct OS_RELEASE {
+  CHAR system[65];
+  CHAR release[65];
+  CHAR version[65];
+  CHAR machine[65];
+};
+BOOL GetOsRelease(OS_RELEASE* release);
+
+// The folder the system's shared libraries are in (the C library's), without a trailing
+// separator; its length, or 0 (an empty buffer) when it is not known or does not fit.
+UINT GetSystemDirectoryA(LPSTR buffer, UINT size);

@@ -15,6 +15,7 @@
 #include "print/postscript/ps_encode.h"
 #include "print/postscript/ps_fill.h"
 #include "print/postscript/ps_jpeg.h"
+#include "print/postscript/ps_opi.h"
 #include "print/postscript/ps_output.h"
 #include "print/postscript/ps_path.h"
 #include "print/postscript/ps_plate_names.h"
@@ -38,28 +39,6 @@ constexpr int kJpegQualityMin = 2, kJpegQualityMax = 255;
 bool Separations(const PrintJob* job) { return job->outputFlags & OUT_SEPARATIONS; }
 bool SixColour(const PrintJob* job) { return job->markFlags & MARK_SIX_COLOUR; }
 int Components(int state) { return state == PS_IMAGE_CMYK ? 4 : state == PS_IMAGE_RGB ? 3 : 1; }
-
-// The image's placement: the rectangle path transformed, and the matrix moved into page points.
-void Placement(const PrintJob* job, const RectL* rect, const Matrix2D* matrix, GeoPoint* path,
-               uint8_t* types, Matrix2D* toPage) {
-  PsImageRectPath(path, types, rect);
-  MtxTransformPoints(path, matrix, 5);
-  *toPage = *matrix;
-  toPage->m2 += job->imageRect.right;
-  toPage->m5 += job->imageRect.top;
-  double* m = &toPage->m0;
-  for (int i = 0; i < 6; ++i) m[i] *= kToPoints;
-}
-
-void KnockOut(PrintJob* job, GeoPoint* path, uint8_t* types) {
-  FillDesc white{};
-  white.kind = FILL_DESC_UNIFORM;
-  white.uniform.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 0);
-  GeoRect box;
-  GeoRectOfPoints(path, 5, &box);
-  const RectL bounds{box.left, box.top, box.right, box.bottom};
-  PsWriteShape(job, 5, path, types, &white, nullptr, &bounds, 0);
-}
 
 // One row of the work image converted in place (into `out`) for the state.
 int ConvertRow(PrintJob* job, int state, int type, const uint8_t* row, int w, uint8_t* out,
@@ -229,6 +208,27 @@ int PsJpegChunkOut(const uint8_t* bytes, PsJpegRequest* request, int count, int 
 
 }  // namespace
 
+void PsImagePlacement(const PrintJob* job, const RectL* rect, const Matrix2D* matrix,
+                      GeoPoint* path, uint8_t* types, Matrix2D* toPage) {
+  PsImageRectPath(path, types, rect);
+  MtxTransformPoints(path, matrix, 5);
+  *toPage = *matrix;
+  toPage->m2 += job->imageRect.right;
+  toPage->m5 += job->imageRect.top;
+  double* m = &toPage->m0;
+  for (int i = 0; i < 6; ++i) m[i] *= kToPoints;
+}
+
+void PsImageKnockOut(PrintJob* job, GeoPoint* path, uint8_t* types) {
+  FillDesc white{};
+  white.kind = FILL_DESC_UNIFORM;
+  white.uniform.color = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 0);
+  GeoRect box;
+  GeoRectOfPoints(path, 5, &box);
+  const RectL bounds{box.left, box.top, box.right, box.bottom};
+  PsWriteShape(job, 5, path, types, &white, nullptr, &bounds, 0);
+}
+
 void PsImageRectPath(GeoPoint* points, uint8_t* types, const RectL* rect) {
   points[0] = GeoPoint{rect->x0, rect->bottom};
   points[1] = GeoPoint{rect->x0, rect->top};
@@ -258,12 +258,13 @@ int PsImageState(const PrintJob* job, int imageType) {
 int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect,
                  const Matrix2D* matrix, const FillDesc* fill, const PenDesc* pen) {
   if (job->cancelled) return 0;
+  if (PsOpiApplies(job, image)) return PsWriteOpiImage(job, image, a, b, rect, matrix, fill, pen);
   ColorContext* ctx = job->colorContext;
   const int wasOn = CmsEnableTable(ctx, 1);
   GeoPoint path[5];
   uint8_t types[5];
   Matrix2D toPage;
-  Placement(job, rect, matrix, path, types, &toPage);
+  PsImagePlacement(job, rect, matrix, path, types, &toPage);
 
   ImgHandle* best = image ? ImageRefBestHandle(image) : nullptr;
   const int type = best ? ImgHandleType(best) : 0;
@@ -280,7 +281,7 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
   if ((state != PS_IMAGE_GREY && plate == PLATE_SLOT_SPOT) ||
       (state == PS_IMAGE_GREY && plate != PLATE_BLACK && plate != PLATE_FIRST_INK + 3 &&
        plate != PLATE_SLOT_COMPOSITE)) {
-    KnockOut(job, path, types);
+    PsImageKnockOut(job, path, types);
     CmsEnableTable(ctx, wasOn);
     return 1;
   }
@@ -360,10 +361,11 @@ int PsWriteImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect
 int PsWriteBitmapImage(PrintJob* job, ImageRef* image, int a, int b, const RectL* rect,
                        const Matrix2D* matrix, const FillDesc* fill, const PenDesc* pen) {
   if (job->cancelled) return 0;
+  if (PsOpiApplies(job, image)) return PsWriteOpiImage(job, image, a, b, rect, matrix, fill, pen);
   GeoPoint path[5];
   uint8_t types[5];
   Matrix2D toPage;
-  Placement(job, rect, matrix, path, types, &toPage);
+  PsImagePlacement(job, rect, matrix, path, types, &toPage);
   ImgHandle* best = image ? ImageRefBestHandle(image) : nullptr;
   if (!best || ImgHandleBitsPerPixel(best) != 1) return 0;
   ImageSource source;

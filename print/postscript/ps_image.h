@@ -1,6 +1,7 @@
 // Image output of the PostScript stream: colour, grey and one-bit images, each row converted to
 // the layout the current plate needs and encoded as hexadecimal or ASCII85 text, optionally of
-// run-length packed rows. Images that do not print on a plate knock it out white.
+// run-length packed rows. Images that do not print on a plate knock it out white; images of
+// files can go out as references to them instead (ps_opi.h).
 #pragma once
 #include <cstdint>
 
@@ -25,6 +26,7 @@ enum : int {
 // colorFlags read by the image writers.
 inline constexpr uint32_t PS_COLOR_GREY_IMAGES = 1u << 7;
 inline constexpr uint32_t PS_COLOR_RGB_IMAGES = 1u << 10;
+inline constexpr uint32_t PS_COLOR_OPI = 1u << 11;  // images of files go out as references
 inline constexpr uint32_t PS_COLOR_COMPRESSED = 1u << 17;
 inline constexpr uint32_t PS_COLOR_JPEG = 1u << 24;
 
@@ -38,3 +40,9 @@ int PsWriteBitmapImage(PrintJob* job, ImageRef* image, int a, int b, const RectL
 // The layout an image of `imageType` takes on the current plate.
 int PsImageState(const PrintJob* job, int imageType);
 void PsImageRectPath(GeoPoint* points, uint8_t* types, const RectL* rect);
+// The placement: the rectangle path transformed by `matrix`, and the matrix moved into page
+// points.
+void PsImagePlacement(const PrintJob* job, const RectL* rect, const Matrix2D* matrix,
+                      GeoPoint* path, uint8_t* types, Matrix2D* toPage);
+// The transformed rectangle path filled white, where an image does not print on the plate.
+void PsImageKnockOut(PrintJob* job, GeoPoint* path, uint8_t* types);

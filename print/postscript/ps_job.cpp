@@ -270,7 +270,7 @@ int PsEndJob(PrintJob* job) {
   PsPrintf(job, "%s", PS_END_DICT);
   if (PrnOutputMode(job) == PRN_MODE_PASS_THROUGH) PsWriteColorComments(job);
   PsPrintf(job, "%s %d\n", ResLoadString(13087), job->platePagesBegun);
-  PsPrintf(job, "%s %s\n", ResLoadString(13081), ResLoadString(13080));
+  PsPrintf(job, "%s %s\n", ResLoadString(PS_STR_SUPPLIED_RESOURCES), ResLoadString(13080));
   PsWriteFontComments(job);
   Line(job, 13130);
   return !job->cancelled;

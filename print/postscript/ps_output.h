@@ -22,6 +22,7 @@ inline constexpr UINT PS_STR_PROLOG_SEPARATIONS = 13142;
 inline constexpr UINT PS_STR_PROLOG_FOUNTAINS = 13143;
 inline constexpr UINT PS_STR_PROLOG_PATTERNS = 13144;
 inline constexpr UINT PS_STR_PROLOG_TEXT = 13145;
+inline constexpr UINT PS_STR_SUPPLIED_RESOURCES = 39680;  // ID_STR_PS_SUPPLIED_RESOURCES
 
 // 1 when every byte went out; 0 when cancelled before or by this write. A text longer than
 // one block goes out in several blocks.

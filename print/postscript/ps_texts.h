@@ -178,6 +178,16 @@ inline constexpr char PS_IMAGE_FROM_ROWS[] = "Ir\n";
 inline constexpr char PS_BITMAP_PEN[] = "Lbp ";
 inline constexpr char PS_BITMAP_TEXT[] = "Ib\n";
 
+// Image references: the opening of the outer block, the end of either block, and the drawing
+// space of the included image (closed by the inner block's last keyword line).
+inline constexpr char PS_OPI_BEGIN_13[] = "%%BeginOPI: 1.3\n";
+inline constexpr char PS_OPI_END[] = "%%EndOPI\n";
+inline constexpr char PS_OPI_SPACE[] = "gsave ";
+inline constexpr char PS_OPI_SPACE_SET[] = "concat\n";
+inline constexpr char PS_FMT_OPI_PAIR[] = "%s %d %d\n";
+inline constexpr char PS_FMT_OPI_RECT[] = "%s %d %d %d %d\n";
+inline constexpr char PS_FMT_OPI_REALS[] = "%s %.4f %.4f %.4f %.4f\n";
+
 // The target's blocks: each a first line, the separator, its own lines and the closing line.
 // Clips and view maps save the graphics state that their undoing blocks restore; a screen keeps
 // the one it replaces.

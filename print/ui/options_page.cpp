@@ -28,6 +28,7 @@
 #include "print/print_job.h"
 #include "print/style_notes.h"
 #include "print/ui/dialog_items.h"
+#include "print/ui/job_summary_dialog.h"
 #include "print/ui/postscript_options_dlg.h"
 #include "print/ui/print_options_dialog.h"
 #include "ui/controls/value_field_api.h"
@@ -243,6 +244,9 @@ BOOL OnCommand(HWND page, PrintJob* job, WPARAM wParam, LPARAM lParam) {
       if (g_marksRunner) g_marksRunner(GetParent(page), job);
       return TRUE;
     case OPT_ID_POSTSCRIPT: PrnPsOptionsDialogRun(GetParent(page), job); return TRUE;
+    case OPT_ID_JOB_SUMMARY_DIALOG:
+      if (code == BN_CLICKED) JobSummaryDialogRun(page, job);
+      return TRUE;
     case OPT_ID_FREQUENCY: OnFrequency(page, job, code); return TRUE;
     case OPT_ID_SETTING:
       if (code == CBN_SELCHANGE) {

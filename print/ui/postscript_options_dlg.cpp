@@ -61,10 +61,6 @@ constexpr FlagBox kImageBoxes[] = {
     {PSO_ID_RGB_IMAGES, false, COLOR_NO_MONITOR_PROFILE, 60},
 };
 
-// The OPI image references have no engine in the PostScript output yet: the setting stays as
-// stored and cannot be changed here.
-constexpr int kStoredOnly[] = {PSO_ID_OPI};
-
 char g_helpFile[MAX_PATH];
 
 PrintJob* JobOf(HWND dialog) { return reinterpret_cast<PrintJob*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
@@ -117,7 +113,9 @@ void InitFull(HWND dialog, PrintJob* job) {
   EnableItem(dialog, PSO_ID_TRUETYPE_AS_TYPE1, download);
   const int files = HasFileNames(job);
   if (files < 0) ReportError(REPORT_CODE_BLOCK_LOCK, __FILE__, __LINE__, nullptr, 1);
+  // Image references are offered only for jobs that place image files.
   if (files <= 0) CheckItem(dialog, PSO_ID_OPI, false);
+  EnableItem(dialog, PSO_ID_OPI, files > 0);
 }
 
 BOOL OnInit(HWND dialog, PrintJob* job) {
@@ -130,7 +128,6 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   SendMessageA(slider, TBM_SETPAGESIZE, 0, 1);
   SendMessageA(slider, TBM_SETPOS, TRUE, job->deviceValue);
   EnableJpeg(dialog);
-  for (int id : kStoredOnly) EnableItem(dialog, id, false);
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, TemplateOf(job));
   const HMENU menu = GetSystemMenu(dialog, FALSE);

@@ -35,7 +35,9 @@
 #include "print/printer_list.h"
 #include "print/sheet_layout.h"
 #include "print/targets/print_targets.h"
+#include "print/ui/duplex_print.h"
 #include "print/ui/print_dialog.h"
+#include "print/ui/job_summary_build.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/ps_warning_dlg.h"
@@ -316,6 +318,7 @@ int32_t PrnRun(PrintRequest* request) {
     if (PrnDocBegin(request->ownerWindow, job)) {
       const int sheets = PrnPrintSheets(job);
       printed = PrnDocEnd(job) && sheets && !job->cancelled;
+      if (job->markFlags & MARK_SUMMARY) PrnJobSummaryOutput(job);
     }
     if (request->showProgress || request->forceProgress) PrnProgressUpdate(job, 100);
     if (progress) PrnProgressDestroy(job);
@@ -344,9 +347,10 @@ int PrnPrintSheets(PrintJob* job) {
     result = PrnPrintSheet(job);
   } else if (PrnLayoutBuild(job)) {
     // Two-sided layouts on a printer that does not duplex print their sides in the layout's
-    // order, fronts first.
-    while (result && PrnSheetNext(job->sheetLayout, job->sheetCursor))
-      result = PrnPrintSheet(job);
+    // order, fronts first, unless the user prints them in two passes.
+    if (!PrnPrintSheetsTwoPass(job, &result))
+      while (result && PrnSheetNext(job->sheetLayout, job->sheetCursor))
+        result = PrnPrintSheet(job);
   } else {
     result = 0;
   }

@@ -9,6 +9,7 @@
 #include "document/commands/background_job.h"
 #include "document/commands/channel_combine_dialog.h"
 #include "document/commands/command.h"
+#include "document/commands/open_corrected_command.h"
 #include "document/docclass/image_document.h"
 #include "document/doc_types.h"
 #include "document/frame_seq.h"
@@ -31,6 +32,7 @@
 #include "tools/tool_base.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/browser.h"
+#include "ui/shell/file_commands.h"
 #include "ui/shell/full_screen_preview.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/palette_bar.h"
@@ -173,6 +175,8 @@ const AppCommandRow ROWS[] = {
      }},
     {CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, [](UINT) { RunChannelsDialog12013(); },
      [](CCmdUI* ui) { ui->Enable(!IsInPlaceActive() && GreyDocumentOpen()); }},
+    {CMD_ID_FILE_OPEN_CORRECTED, CMD_ID_FILE_OPEN_CORRECTED, [](UINT) { RunOpenCorrected(); },
+     nullptr},
     {ID_APP_STROKE_VARIATION, ID_APP_STROKE_VARIATION, [](UINT) { ShowStrokeVariation(); },
      [](CCmdUI* ui) {
        ui->Enable(g_app->m_popup && !StrokeVariationOpen());

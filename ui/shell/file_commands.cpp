@@ -5,6 +5,7 @@
 #include <new>
 
 #include "document/commands/new_document_command.h"
+#include "document/commands/open_corrected_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/docclass/image_document.h"
 #include "foundation/memory/memory.h"
@@ -57,6 +58,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_COMMAND_RANGE(ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(ID_APP_JOB_LIST, ID_APP_JOB_LIST, &CImageApp::AppCommand)
+  ON_COMMAND_RANGE(CMD_ID_FILE_OPEN_CORRECTED, CMD_ID_FILE_OPEN_CORRECTED, &CImageApp::AppCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(CMD_ID_FILE_OPEN_CORRECTED, CMD_ID_FILE_OPEN_CORRECTED, &CImageApp::UpdateAppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_JOB_LIST, ID_APP_JOB_LIST, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, &CImageApp::UpdateAppCommand)
@@ -251,6 +254,17 @@ void CImageApp::FileOpenCommand() {
   request.fileName = nullptr;
   FreeRequestBlocks(&request);
   FilterLayerExit();
+}
+
+void RunOpenCorrected() {
+  CRecentFileList* recent = g_app ? g_app->m_pRecentFileList : nullptr;
+  const char* folder = recent && recent->GetSize() > 0 ? (*recent)[0].GetString() : "";
+  auto* command = new (std::nothrow) COpenCorrectedCommand(nullptr, folder);
+  if (command == nullptr) {
+    ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 0);
+    return;
+  }
+  if (!command->Run(RUN_INTERACTIVE | RUN_COMMIT | RUN_BACKGROUND)) delete command;
 }
 
 void AppSetBatchDialog(void (*run)()) { g_batchDialog = run; }

@@ -17,6 +17,10 @@ inline constexpr UINT ID_FILE_BATCH_PLAYBACK = 34841;
 // document on success, else null. Fills the application's open slot.
 CDocument* RunOpenFileCommand(const char* path, int openMode);
 
+// File Open with Colour Correction: the open dialog, then the chosen file read into a new
+// untitled window with its colours corrected (interactive, committed, in the background).
+void RunOpenCorrected();
+
 // The paths of the open dialog's answer of `size` bytes: the folder (the text before
 // `nameOffset`, or the first text when the names follow it, given a closing separator), then
 // each name from `nameOffset` on, each ended by a zero, the list ended by an empty name. Only the answer's bytes are read: a name without its

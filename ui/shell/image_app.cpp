@@ -9,6 +9,7 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/ui/about_box.h"
+#include "foundation/ui/sysinfo_dialog.h"
 #include "foundation/ui/splash.h"
 #include "io/dialogs/file_dialogs.h"
 #include "io/import/options_step.h"
@@ -152,7 +153,11 @@ void CloseSplash() {
 }
 
 int RunAboutBox() {
-  const ProductInfo info = {g_hwndMain, g_hInstance, STR_APP_NAME, g_hResModule, 203, STR_APP_NAME,
-                           200, 201, 202, 204, 2};
+  ProductInfo info = {g_hwndMain, g_hInstance, STR_APP_NAME, g_hResModule, 203, STR_APP_NAME,
+                      200, 201, 202, 204, 2};
+  // More: the system information, the help context its own while it shows.
+  info.secondaryDialog = [](HWND about, LPARAM value) {
+    return SysInfoRun(about, value, SYSINFO_TEMPLATE);
+  };
   return AboutBoxRun(&info);
 }

@@ -24,6 +24,7 @@ class CImageDocument;
 struct DocRecord;
 struct FillContext;
 struct PopupRecord;
+struct TabletRec;
 struct ColorContext;
 
 // Program-wide handles kept by start-up.
@@ -170,6 +171,7 @@ class CImageApp : public CWinApp {
   int m_newDocumentRunning = 0;
   int m_toolbarModuleShutDown = 0;
   PopupRecord* m_popup = nullptr;
+  TabletRec* m_tablet = nullptr;  // the pen tablet, null without one
   int m_momentaryReturnCommand = 0;
   int m_momentaryToolActive = 0;
   CAppPreferences* m_preferences = nullptr;

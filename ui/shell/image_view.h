@@ -146,6 +146,8 @@ class CImageView : public CToolView {
   bool Shortcut(UINT key);
   // The keys that move about the image: true when the key was one of them.
   bool ScrollKey(UINT key, bool ctrl);
+  // The tablet's pen data for a mouse message (WM_MOUSEMOVE or WM_LBUTTONDOWN).
+  void ReadPen(UINT message);
   void OnMouseMove(UINT flags, CPoint point);
   void OnLButtonDown(UINT flags, CPoint point);
   void OnLButtonUp(UINT flags, CPoint point);

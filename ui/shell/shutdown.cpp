@@ -32,6 +32,7 @@
 #include "framework/wnd/wnd.h"
 #include "platform/kernel/sync.h"
 #include "platform/profile/profile.h"
+#include "platform/tablet/tablet.h"
 #include "raster/cache/tile_cache.h"
 #include "raster/kernels/engine.h"
 #include "render/rp_engine.h"
@@ -151,7 +152,11 @@ int CImageApp::ExitInstance() {
   });
   ShellRun("TempStorageShutdown", [] { TempStorageShutdown(); });
   ShellRun("UiShutdown", [] { UiShutdown(); });
-  // 10: the window classes and dialog placement.
+  // 10: the pen tablet, the window classes and dialog placement.
+  ShellRun("TabletDestroy", [this] {
+    TabletDestroy(m_tablet);
+    m_tablet = nullptr;
+  });
   ShellRun("UnregisterClasses", [] {
     VfUnregisterClass();
     ShellUnregisterImageView();

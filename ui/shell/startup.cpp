@@ -41,6 +41,7 @@
 #include "io/import/filter_layer.h"
 #include "io/plugins/plugins.h"
 #include "platform/base/codepage.h"
+#include "platform/tablet/tablet.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
@@ -529,6 +530,12 @@ BOOL CImageApp::StartLateServices() {
     char section[64];
     lstrcpynA(section, ResLoadString(STR_PLACEMENT_SECTION), sizeof section);
     PlacementRemoveModule(g_hInstance, IniGetPath(), section);
+  });
+  // The pen tablet for the main window, kept to the end; null without one.
+  ShellRun("TabletCreate", [this] { m_tablet = TabletCreate(g_hwndMain); });
+  Started("TabletCreate", [this] {
+    TabletDestroy(m_tablet);
+    m_tablet = nullptr;
   });
   // 6-7: the view preferences, the text font, the current colours and the fill settings.
   if (!must("ViewPrefsLoad", [] { return ViewPrefsLoad(); }, __LINE__)) return FALSE;

@@ -7,8 +7,10 @@
 #include "document/docclass/image_document.h"
 #include "framework/doc/frame.h"
 #include "platform/backend/keys.h"
+#include "platform/tablet/tablet.h"
 #include "platform/user/cursor.h"
 #include "platform/user/input.h"
+#include "platform/user/messages.h"
 #include "platform/user/position.h"
 #include "platform/user/rect.h"
 #include "platform/user/window.h"
@@ -29,7 +31,42 @@ constexpr UINT KEY_WAS_DOWN = 0x4000;
 
 bool CtrlDown() { return ::GetKeyState(VK_CONTROL) < 0; }
 
+TabletRec* PenTablet() { return g_app ? g_app->m_tablet : nullptr; }
+
+// The pen: whether its eraser end made the latest report (kept while no new report comes), and
+// the tool that the eraser end's tool replaced while that end is used (0: none). One for the
+// program, whichever view the pen is over.
+int32_t g_penEraser = 0;
+int g_penReturnTool = 0;
+
+// With no button down, the pen's eraser end selects the tool the pressure options name, and
+// the tip brings back the tool it replaced.
+void FollowPenEnd(UINT flags) {
+  if (flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) return;
+  if (g_penReturnTool && !g_penEraser) {
+    const int back = g_penReturnTool;
+    g_penReturnTool = 0;
+    SendFrameCommand((UINT)back);
+  } else if (!g_penReturnTool && g_penEraser) {
+    g_penReturnTool = g_currentToolId;
+    SendFrameCommand((UINT)GetToolState()->hookTool);
+  }
+}
+
 }  // namespace
+
+// The tablet's pressure of the mouse message's pen position into the pen data: -1 (no tablet,
+// or no pen data) keeps the pressure of the drag while the pen was seen in it, and gives 0
+// otherwise and on a press.
+void CImageView::ReadPen(UINT message) {
+  const int32_t pressure = TabletReadPressure(PenTablet(), m_hWnd, message, -1, &g_penEraser);
+  if (pressure != -1) {
+    m_penPressure = pressure;
+    m_penSeen = 1;
+  } else if (message == WM_LBUTTONDOWN || !m_penSeen) {
+    m_penSeen = m_penPressure = 0;
+  }
+}
 
 CToolBase* CImageView::InputTool() const { return Busy() ? nullptr : GetCurrentTool(); }
 
@@ -162,8 +199,8 @@ void CImageView::OnMouseMove(UINT flags, CPoint point) {
     ::SetCursor(::LoadCursorA(0, IDC_WAIT));
     return;
   }
-  // Without a tablet the pen hook has no pressure to give.
-  if (!m_penSeen) m_penPressure = 0;
+  ReadPen(WM_MOUSEMOVE);
+  FollowPenEnd(flags);
   if (CPaneFrameWnd* pane = GetPaneWnd()) pane->TrackRulerPoint(point);
   CToolBase* tool = GetCurrentTool();
   if (tool == nullptr) return;
@@ -207,11 +244,12 @@ void CImageView::OnLButtonDown(UINT flags, CPoint point) {
     Default();
     return;
   }
-  m_penSeen = m_penPressure = 0;
+  ReadPen(WM_LBUTTONDOWN);
   tool->ViewLButtonDown(flags, point.x, point.y);
 }
 
 void CImageView::OnLButtonUp(UINT flags, CPoint point) {
+  m_penSeen = 0;
   if (CToolBase* tool = InputTool())
     tool->ViewLButtonUp(flags, point.x, point.y);
   else

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -117,6 +118,38 @@ class Headless : public Backend {
   UINT LockKeys() override { return g_locks; }
   void SetLockKeys(UINT locks) override { g_locks = locks & (LOCK_CAPS | LOCK_NUM | LOCK_SCROLL); }
   void SynthesizeKey(UINT vk, bool down) override { HeadlessKey(vk, down); }
+
+  bool OpenTablet(BackendSurface surface, BackendTabletInfo* info) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!tabletAttached_ || Find(surface) == nullptr) return false;
+    *info = tablet_;
+    tabletOpen_ = true;
+    pens_.clear();
+    return true;
+  }
+  void CloseTablet() override {
+    std::lock_guard<std::mutex> guard(lock_);
+    tabletOpen_ = false;
+    pens_.clear();
+  }
+  int TakePenPackets(BackendPenPacket* out) override {
+    std::lock_guard<std::mutex> guard(lock_);
+    const int n = (int)pens_.size();
+    std::copy(pens_.begin(), pens_.end(), out);
+    pens_.clear();
+    return n;
+  }
+  void AttachTablet(const BackendTabletInfo* info) {
+    std::lock_guard<std::mutex> guard(lock_);
+    tabletAttached_ = info != nullptr;
+    if (info) tablet_ = *info;
+  }
+  void Pen(const BackendPenPacket& packet) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!tabletOpen_) return;
+    if (pens_.size() == (size_t)BACKEND_PEN_QUEUE) pens_.pop_front();
+    pens_.push_back(packet);
+  }
 
   // Hands an event to the window layer, with pointer positions held in the confinement.
   void Emit(BackendEvent event) {
@@ -240,6 +273,10 @@ class Headless : public Backend {
   BackendSurface grab_ = 0;
   bool confined_ = false;
   RECT confinement_ = {0, 0, 0, 0};
+  bool tabletAttached_ = false;
+  bool tabletOpen_ = false;
+  BackendTabletInfo tablet_;
+  std::deque<BackendPenPacket> pens_;
 };
 
 Headless& Instance() {
@@ -346,6 +383,10 @@ void HeadlessUserMove(BackendSurface surface, const RECT& rect) {
   Instance().MoveSurface(surface, rect);
   HeadlessReportMoved(surface, rect);
 }
+
+void HeadlessAttachTablet(const BackendTabletInfo* info) { Instance().AttachTablet(info); }
+
+void HeadlessPen(const BackendPenPacket& packet) { Instance().Pen(packet); }
 
 void HeadlessClockStart(DWORD now) { TickSetVirtual(now); }
 

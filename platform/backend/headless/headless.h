@@ -23,6 +23,12 @@ void HeadlessButton(int button, bool down);  // at the pointer
 void HeadlessClick(int x, int y, int button = BB_LEFT);
 void HeadlessWheel(int delta, bool tilted = false);  // tilted: the wheel leaned sideways
 
+// A pen tablet: attached with what it reports, for the tablets opened from then on (null takes
+// it away); and a report of the pen, queued while a tablet is open, as the display queues one
+// before the pointer event it goes with.
+void HeadlessAttachTablet(const BackendTabletInfo* info);
+void HeadlessPen(const BackendPenPacket& packet);
+
 // What the display itself does to surfaces.
 void HeadlessFocus(BackendSurface surface, bool in);
 void HeadlessRequestClose(BackendSurface surface);

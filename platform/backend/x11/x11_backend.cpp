@@ -35,6 +35,7 @@ bool X11Backend::Open(const X11Options& options) {
   XkbSetDetectableAutoRepeat(display_, True, nullptr);  // a held key repeats presses only
   int event = 0, error = 0, major = 0, minor = 0;
   fakeKeys_ = XTestQueryExtension(display_, &event, &error, &major, &minor);
+  if (!XQueryExtension(display_, "XInputExtension", &xiOpcode_, &event, &error)) xiOpcode_ = 0;
   Bool pixmaps = False;
   shared_ = options.sharedMemory && XShmQueryVersion(display_, &major, &minor, &pixmaps);
   if (shared_) {

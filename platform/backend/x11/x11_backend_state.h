@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "platform/backend/x11/x11_internal.h"
+#include "platform/backend/x11/x11_tablet.h"
 
 inline constexpr long SURFACE_EVENTS = ExposureMask | KeyPressMask | KeyReleaseMask |
                                        ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
@@ -100,6 +101,10 @@ class X11Backend : public Backend {
     return selections_->Read(selection, type, out);
   }
 
+  bool OpenTablet(BackendSurface surface, BackendTabletInfo* info) override;
+  void CloseTablet() override;
+  int TakePenPackets(BackendPenPacket* out) override;
+
   void SetDropSink(BackendDropSink sink) override { dropSink_ = sink; }
   void AcceptDrops(BackendSurface surface) override;
   void AnswerDrop(BackendSurface surface, UINT effect) override;
@@ -139,6 +144,15 @@ class X11Backend : public Backend {
   UINT PointerKeys();
   Atom DropAction(UINT effect) const;
   void SendToSource(Atom type, long l1, long l2, long l3, long l4);
+
+  // The pen tablet (x11_tablet.cpp): the pens among the server's devices, their events on a
+  // window and the news of devices that come and go turned on or off, the pens found again,
+  // and an event of the extension taken on the display thread (false for other events).
+  std::vector<X11Pen> FindPens();
+  void SelectPenEvents(Window window, const std::vector<X11Pen>& pens, bool on);
+  void SelectHierarchy(bool on);
+  void RefreshPens();
+  bool PenEvent(XEvent& e);
 
   // The display thread.
   void Run();
@@ -194,6 +208,14 @@ class X11Backend : public Backend {
     POINT point = {0, 0};
     UINT keys = 0;
   } dragIn_;
+  // The pen tablet: the input extension's major opcode (0: the server has none), and with the
+  // lock held the pens, the window their events are selected on, the range the reports are
+  // given in and the reports not yet read.
+  int xiOpcode_ = 0;
+  std::vector<X11Pen> pens_;
+  Window penWindow_ = None;
+  double penRange_[2] = {0, 0};
+  std::deque<BackendPenPacket> penQueue_;
   std::atomic<Time> lastTime_{CurrentTime};
   std::thread thread_;
 };

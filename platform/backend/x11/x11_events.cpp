@@ -67,6 +67,7 @@ void X11Backend::Run() {
 
 void X11Backend::Dispatch(XEvent& e) {
   if (TraceOn()) TraceEvent(e);
+  if (PenEvent(e)) return;
   switch (e.type) {
     case KeyPress:
     case KeyRelease:

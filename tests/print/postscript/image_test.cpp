@@ -145,34 +145,6 @@ TEST(PsImage, ThroughTheDeviceChain) {
   ImageRefRelease(image);
 }
 
-// The image as the whole page of a job, centred on the job's reference point, drawn by a
-// device chain of the PostScript target.
-void PrintPage(PrintJob* job, ImageRef* image) {
-  InstallPrologFiles();
-  const int32_t w = kW * kUnit / 2, h = kH * kUnit / 2;
-  job->imageRect = PrnRect{-w, h, w, -h};
-  job->paperWidth = 2 * w;
-  job->paperHeight = 2 * h;
-  job->copies = 1;
-  job->screenAngle = 45000000;
-  job->colorFlags = PS_COLOR_RGB_IMAGES;
-  job->outputState->plateList = PrnPlateListCreate();
-  PlateListData* list = PrnPlateListGrow(job->outputState->plateList, uint32_t(PLATE_FIRST_SPOT));
-  list->count = uint32_t(PLATE_FIRST_SPOT);
-  MemBlockUnlock(job->outputState->plateList);
-  EXPECT_EQ(PsBeginJob(job), 1);
-  PsBeginPage(job);
-  {
-    CDevicePipeline chain(PS_TARGET_TYPE, job);
-    job->deviceChain = &chain;
-    const RectL rect{-w, h, w, -h};
-    EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
-    job->deviceChain = nullptr;
-  }
-  PsEndPage(job);
-  EXPECT_EQ(PsEndJob(job), 1);
-}
-
 // The same page printed to a file and, through DevCreateDC of the test server's capture
 // queue, as a printer job: the queue gets one job, and it renders as the file does.
 TEST(PsImage, APrinterJobThroughCupsRendersAsTheFileJob) {
@@ -181,7 +153,7 @@ TEST(PsImage, APrinterJobThroughCupsRendersAsTheFileJob) {
   CupsRegisterPrinters();
   ImageRef* image = TestImage(IMG_RGB24);
   PsTestJob file;
-  PrintPage(file.get(), image);
+  PsPrintImagePage(file.get(), image, kW * kUnit, kH * kUnit, PS_COLOR_RGB_IMAGES);
   const std::string filePixels = Ghostscript(file.Text(), "ppmraw", kW * kH * 3);
   EXPECT_EQ(WrongRgbBytes(filePixels), 0);
 
@@ -195,7 +167,7 @@ TEST(PsImage, APrinterJobThroughCupsRendersAsTheFileJob) {
   const DOCINFOA info = {sizeof info, "Image", nullptr, nullptr, 0};
   const int id = StartDocA(printer->dc, &info);
   ASSERT_GT(id, 0);
-  PrintPage(job, image);
+  PsPrintImagePage(job, image, kW * kUnit, kH * kUnit, PS_COLOR_RGB_IMAGES);
   EXPECT_EQ(job->cancelled, 0);
   EXPECT_EQ(EndDoc(printer->dc), 1);
   DevDeleteDC(printer);

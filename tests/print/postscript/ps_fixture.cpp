@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "foundation/install.h"
+#include "foundation/memory/mem_block.h"
+#include "print/plate_list.h"
+#include "print/postscript/ps_job.h"
+#include "print/postscript/ps_target.h"
+#include "render/pipeline.h"
+#include "render/rp_calls.h"
 #include "platform/mmio/mmio.h"
 #include "tests/tool_run.h"
 
@@ -98,6 +104,33 @@ std::string PsPage(const std::string& body) {
   const int code = RunGhostscript({"-sDEVICE=nullpage"}, program, &out, &err);
   if (code == 0 && err.empty() && out.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "exit " << code << ", " << out << err;
+}
+
+void PsPrintImagePage(PrintJob* job, ImageRef* image, int32_t width, int32_t height,
+                      uint32_t colorFlags) {
+  InstallPrologFiles();
+  const int32_t w = width / 2, h = height / 2;
+  job->imageRect = PrnRect{-w, h, w, -h};
+  job->paperWidth = 2 * w;
+  job->paperHeight = 2 * h;
+  job->copies = 1;
+  job->screenAngle = 45000000;
+  job->colorFlags = colorFlags;
+  job->outputState->plateList = PrnPlateListCreate();
+  PlateListData* list = PrnPlateListGrow(job->outputState->plateList, uint32_t(PLATE_FIRST_SPOT));
+  list->count = uint32_t(PLATE_FIRST_SPOT);
+  MemBlockUnlock(job->outputState->plateList);
+  EXPECT_EQ(PsBeginJob(job), 1);
+  PsBeginPage(job);
+  {
+    CDevicePipeline chain(PS_TARGET_TYPE, job);
+    job->deviceChain = &chain;
+    const RectL rect{-w, h, w, -h};
+    EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
+    job->deviceChain = nullptr;
+  }
+  PsEndPage(job);
+  EXPECT_EQ(PsEndJob(job), 1);
 }
 
 FillDesc PsUniformFill(const ColorRec& color) {

@@ -38,5 +38,9 @@ std::string GsDecode(const std::string& filters, const std::string& data);
 std::string PsPage(const std::string& body);
 // Ghostscript reads the program through the null device without an error message.
 ::testing::AssertionResult GsAccepts(const std::string& program);
+// The image as the whole page (width x height units) of a job of the colour flags, centred
+// on the job's reference point, drawn by a device chain of the PostScript target.
+void PsPrintImagePage(PrintJob* job, struct ImageRef* image, int32_t width, int32_t height,
+                      uint32_t colorFlags);
 // A uniform fill of the colour.
 FillDesc PsUniformFill(const ColorRec& color);

@@ -85,8 +85,8 @@ class PsOptionsTest : public PrintDialogTest {
 };
 
 // The button offers the dialog on PostScript printers only; pages placed by their own
-// rectangles get the image settings alone. The OPI references, which have no engine, show what
-// is stored and stay greyed.
+// rectangles get the image settings alone. The OPI references are greyed while the job places
+// no image files.
 TEST_F(PsOptionsTest, TheOptionsPageOpensTheTemplateForTheJob) {
   const struct {
     bool postscript, ownRects;
@@ -167,8 +167,9 @@ TEST_F(PsOptionsTest, OkWritesTheJobAndCancelKeepsIt) {
     EXPECT_DOUBLE_EQ(VfGetValue(ps, PSO_ID_FLATNESS, UNIT_PLAIN), 1.0);
     EXPECT_EQ(VfGetValue(ps, PSO_ID_PATH_LIMIT, UNIT_COUNT_WHOLE), 1500);
     EXPECT_TRUE(Checked(ps, PSO_ID_OPI)) << "the job refers to an image file";
-    for (int id : {PSO_ID_LEVEL_2, PSO_ID_DOWNLOAD_FONTS, PSO_ID_ASK_SPOTS, PSO_ID_ASK_FONTS, PSO_ID_GREY_LEVELS,
-                   PSO_ID_ERROR_HANDLER, PSO_ID_RGB_IMAGES})
+    EXPECT_TRUE(Enabled(ps, PSO_ID_OPI));
+    for (int id : {PSO_ID_LEVEL_2, PSO_ID_DOWNLOAD_FONTS, PSO_ID_OPI, PSO_ID_ASK_SPOTS, PSO_ID_ASK_FONTS,
+                   PSO_ID_GREY_LEVELS, PSO_ID_ERROR_HANDLER, PSO_ID_RGB_IMAGES})
       Click(ps, id);
     // Without downloads the TrueType choice keeps its state, greyed.
     EXPECT_FALSE(Enabled(ps, PSO_ID_TRUETYPE_AS_TYPE1));
@@ -179,7 +180,7 @@ TEST_F(PsOptionsTest, OkWritesTheJobAndCancelKeepsIt) {
   });
   const PsValues expected = {
       job_->outputFlags | OUT_PS_OPTION_28,
-      (job_->colorFlags & ~(COLOR_OPTION_3 | COLOR_ASK_SPOTS)) | (1u << 16) | (1u << 18) |
+      (job_->colorFlags & ~(COLOR_OPTION_3 | COLOR_ASK_SPOTS | kOpi)) | (1u << 16) | (1u << 18) |
           (1u << 19) | (1u << 10),
       115, 3000, 77};
   EXPECT_EQ(ValuesOf(job_), expected);
@@ -207,8 +208,9 @@ TEST_F(PsOptionsTest, OkWritesTheJobAndCancelKeepsIt) {
     for (int id : {PSO_ID_LEVEL_2, PSO_ID_ASK_FONTS, PSO_ID_GREY_LEVELS, PSO_ID_ERROR_HANDLER, PSO_ID_RGB_IMAGES})
       EXPECT_TRUE(Checked(ps, id)) << id;
     EXPECT_FALSE(Checked(ps, PSO_ID_DOWNLOAD_FONTS));
+    EXPECT_FALSE(Checked(ps, PSO_ID_OPI));
     EXPECT_FALSE(Checked(ps, PSO_ID_TRUETYPE_AS_TYPE1)) << "shown only with downloads";
-    for (int id : {PSO_ID_LEVEL_2, PSO_ID_DOWNLOAD_FONTS, PSO_ID_TRUETYPE_AS_TYPE1, PSO_ID_ASK_SPOTS,
+    for (int id : {PSO_ID_LEVEL_2, PSO_ID_DOWNLOAD_FONTS, PSO_ID_TRUETYPE_AS_TYPE1, PSO_ID_OPI, PSO_ID_ASK_SPOTS,
                    PSO_ID_ASK_FONTS, PSO_ID_GREY_LEVELS, PSO_ID_ERROR_HANDLER, PSO_ID_COMPRESSED, PSO_ID_RGB_IMAGES})
       Click(ps, id);
     VfSetValue(ps, PSO_ID_PATH_LIMIT, 20, UNIT_COUNT_WHOLE);

@@ -130,6 +130,22 @@ bool CapsLockOnServer() {
 
 // The lock keys are the server's: turned without a key they show on its other clients, and a
 // synthesised press and release of Caps Lock turns it back as the keyboard's would.
+// The server has no pen: the tablet does not open, and no report is ever queued.
+TEST(X11Backend, WithoutAPenTheTabletDoesNotOpen) {
+  Backend* b = Shared();
+  ASSERT_NE(b, nullptr) << "no X server";
+  BackendSurfaceDesc desc;
+  desc.rect = {20, 20, 220, 120};
+  const BackendSurface frame = b->CreateSurface(desc);
+  BackendTabletInfo info;
+  EXPECT_FALSE(b->OpenTablet(frame, &info));
+  EXPECT_FALSE(b->OpenTablet(0, &info));
+  BackendPenPacket packets[BACKEND_PEN_QUEUE];
+  EXPECT_EQ(b->TakePenPackets(packets), 0);
+  b->CloseTablet();
+  b->DestroySurface(frame);
+}
+
 TEST(X11Backend, LockKeysAreTheServersAndTurnWithOrWithoutAKey) {
   Backend* b = Shared();
   ASSERT_NE(b, nullptr);

@@ -62,6 +62,7 @@
 #include "document/commands/object_merge_commands.h"
 #include "document/commands/object_mode_commands.h"
 #include "document/commands/object_state_commands.h"
+#include "document/commands/open_corrected_command.h"
 #include "document/commands/open_file_command.h"
 #include "document/commands/path_command.h"
 #include "document/commands/path_general_commands.h"
@@ -831,6 +832,16 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
          command->spec.resolutionX = command->spec.resolutionY = 2834646;
          command->spec.paperColor = ClrPlain(CLR_RGB, 50, 100, 200, 0);
          ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       }},
+      // (before the open, which gives the document its file again)
+      {"an open with colour correction",
+       {149},
+       [&](CImageDocument* d) {
+         auto* command = new COpenCorrectedCommand(d, photo.c_str());
+         ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+       },
+       [](CImageDocument* d, CAutomationServer*) {
+         return d->record->savedToFile ? "the document still is the file" : "";
        }},
       {"an open",
        {40},

@@ -116,6 +116,7 @@ constexpr UINT FIRST_EFFECT = 34310, LAST_EFFECT = 34384;
 // history or its frames, or set a mode or an option of the program.
 const std::set<UINT> kNotEdits = {
     57600, 57601, 57602, 33013, 57603, 57604,  // New, Open, Close, Close All, Save, Save As
+    39400,                                     // Open with Colour Correction: a new document
     57607, 57606, 57616, 57665,                // Print, Print Setup, Recent File, Exit
     34841,                                     // Batch Playback: plays scripts, records none
     39021, 39022,                              // Save Selection, Save Copy As: write files
