@@ -10,7 +10,9 @@
 #include "foundation/res_string.h"
 #include "foundation/ui/about_box.h"
 #include "foundation/ui/splash.h"
+#include "document/linked_image.h"
 #include "io/dialogs/file_dialogs.h"
+#include "io/dialogs/linked_area_dialog.h"
 #include "io/import/options_step.h"
 #include "io/metafile/metafile_import.h"
 #include "io/plugins/plugin_menu.h"
@@ -65,6 +67,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   g_app = this;
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
   ShellSetFrameError(FrameErrorToFrame);
+  LinkedImageSetChooser(LinkedImageAreaDialog);
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FltSetOptionsStepSender(OptionsStepToFrame);
   FltSetOptionsAskProbe(AppMayAsk);
@@ -114,6 +117,7 @@ CImageApp::~CImageApp() {
   UiSetManager(nullptr);
   ShellSetServices(nullptr, nullptr);
   ShellSetFrameError(nullptr);
+  LinkedImageSetChooser(nullptr);
   ShellSetNoticeServices(nullptr, nullptr);
   FltSetOptionsStepSender(nullptr);
   FltSetOptionsAskProbe(nullptr);
