@@ -11,6 +11,7 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
+#include "document/object_node.h"
 #include "document/temp_image.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
@@ -234,4 +235,39 @@ int DocWriteBackLinked(DocRecord* record) {
   if (callerFrees) ImgFree(output);
   if (compositeUsed) DocBuildComposite(record, record->compositeScope);
   return ok ? 1 : 0;
+}
+
+DocRecord* LinkedImageWholeRecord(DocRecord* record) {
+  LinkedImage* linked = record->linkedImage;
+  if (linked == nullptr || !DocWriteBackLinked(record)) return nullptr;
+  ImageHeader* full = LinkedImageLoad(linked);
+  DocRecord* whole = full ? DocFromBitmap(full) : nullptr;
+  if (whole == nullptr) {
+    // DocFromBitmap frees the image it cannot take.
+    if (full) linked->fullImage = nullptr;
+    LinkedImageUnload(linked);
+    return nullptr;
+  }
+  DocSetFileName(whole, record->fileName);
+  whole->formatId = record->formatId;
+  whole->formatOptions = record->formatOptions;
+  whole->xResolution = record->xResolution;
+  whole->yResolution = record->yResolution;
+  whole->formatText3 = record->formatText3;
+  whole->formatText4 = record->formatText4;
+  DocSetModified(whole, 1);
+  return whole;
+}
+
+void LinkedImageReleaseWhole(DocRecord* record, DocRecord** whole) {
+  DocRecord* w = whole ? *whole : nullptr;
+  if (w == nullptr) return;
+  // The image, its palette and the texts stay with their owners.
+  if (w->objects) w->objects->bitmap = nullptr;
+  if (ImageHeader* full = record->linkedImage->fullImage; full && full->palette == w->palette)
+    full->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  w->palette = nullptr;
+  w->formatText3 = w->formatText4 = nullptr;
+  DocFree(whole);
+  LinkedImageUnload(record->linkedImage);
 }

@@ -74,3 +74,9 @@ DocRecord* DocFromLinkedImage(LinkedImage* linked);
 // Writes a modified record's image back into its linked image; 1 on success or when there is
 // nothing to write, 0 when the write fails.
 int DocWriteBackLinked(DocRecord* record);
+// A record over the whole image of a linked record (its area written back first), with the
+// record's name, format, texts and resolution, for writing the whole image to a file; null
+// when the write-back fails or the image cannot be loaded. Released only by
+// LinkedImageReleaseWhole, which leaves the full image and its palette to the linked image.
+DocRecord* LinkedImageWholeRecord(DocRecord* record);
+void LinkedImageReleaseWhole(DocRecord* record, DocRecord** whole);

@@ -3,17 +3,21 @@
 // message and no record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/linked_image.h"
 #include "document/object_node.h"
 #include "io/filter/filter_api.h"
+#include "io/export/export_run.h"
 #include "io/import/import_run.h"
 #include "io/import/row_sinks.h"
+#include "raster/convert/convert.h"
 #include "raster/image.h"
 #include "tests/io/formats/format_harness.h"
 #include "tests/io/import/stored_boxes.h"
@@ -93,6 +97,41 @@ TEST_F(LinkedImport, ATooLargeFileOpensAsTheChosenAreaOverTheWholeImage) {
   ASSERT_NE(LinkedImageLoad(linked), nullptr);
   EXPECT_EQ(RgbOf(linked->fullImage), all);
   LinkedImageUnload(linked);
+  DocFree(&record);
+}
+
+TEST_F(LinkedImport, AnEditWrittenToTheFileChangesOnlyTheArea) {
+  DocRecord* record = nullptr;
+  {
+    PhysicalMemory little(20000);
+    g_choice = {120, 50, 219, 109};
+    record = ImportFile(nullptr, path.c_str(), 1, 1);
+  }
+  ASSERT_NE(record, nullptr);
+  ImageHeader* edit = PatternImage(IMG_RGB24, 100, 60, 0, 9);
+  ASSERT_EQ(ImgConvert(nullptr, record->objects->bitmap, 0, 0, edit, 0, 0, 100, 60), 1);
+  DocSetModified(record, 1);
+  DocRecord* whole = LinkedImageWholeRecord(record);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_EQ(whole->width, W);
+  EXPECT_EQ(record->modified, 0) << "written back";
+  EXPECT_EQ(record->linkedImage->modified, 1);
+  EXPECT_EQ(ExportFile(path.c_str(), nullptr, 0x304, 0, whole, 0, 1), 1);
+  LinkedImageReleaseWhole(record, &whole);
+  EXPECT_EQ(whole, nullptr);
+  std::vector<uint8_t> expected = RgbOf(picture);
+  const std::vector<uint8_t> area = RgbOf(edit);
+  for (int32_t y = 0; y < 60; ++y)
+    std::copy(area.begin() + 3 * 100 * y, area.begin() + 3 * 100 * (y + 1), expected.begin() + 3 * ((50 + y) * W + 120));
+  LoadedPage page = LoadFile(path);
+  ASSERT_NE(page.image, nullptr) << page.text;
+  EXPECT_EQ(RgbOf(page.image), expected);
+  // The record still holds its area, and the store the whole image.
+  EXPECT_EQ(RgbOf(record->objects->bitmap), area);
+  ASSERT_NE(LinkedImageLoad(record->linkedImage), nullptr);
+  EXPECT_EQ(RgbOf(record->linkedImage->fullImage), expected);
+  LinkedImageUnload(record->linkedImage);
+  ImgFree(edit);
   DocFree(&record);
 }
 
