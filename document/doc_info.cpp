@@ -70,7 +70,8 @@ void DocSetFileName(DocRecord* record, LPCSTR name) {
 void DocSetModified(DocRecord* record, int flag) {
   record->modified = flag;
   if (!record->document) return;
-  DocHooksOf().setModified(record->document, flag);
+  // Changes written into a linked image stay unsaved until its file is written.
+  DocHooksOf().setModified(record->document, DocIsModified(record));
   DocHooksOf().setPanelsStale(record->document, flag);
 }
 

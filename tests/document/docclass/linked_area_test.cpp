@@ -7,6 +7,7 @@
 
 #include "automation/automation_server.h"
 #include "document/commands/linked_area_command.h"
+#include "document/commands/save_command.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
@@ -93,6 +94,8 @@ TEST_F(LinkedArea, TheEditedAreaIsWrittenBackAndTheChosenOneLoaded) {
   EXPECT_EQ(doc->record->height, 20);
   EXPECT_EQ(doc->record->modified, 0);
   EXPECT_EQ(linked->modified, 1) << "the whole image holds changes not in its file";
+  EXPECT_TRUE(doc->IsModified()) << "closing asks to save them";
+  EXPECT_TRUE(CSaveCommand::CanRun(doc));
   EXPECT_EQ(Pixels(doc->record), WholeArea(linked, 20, 10, 39, 29));
   EXPECT_EQ(WholeArea(linked, 0, 0, 9, 9), edited);
   EXPECT_EQ(linked->wantWidth, 20);
