@@ -134,9 +134,10 @@ bool CFileCommand::ImportFile() {
   if (openKind == 0 && ImportTooLargeForMemory(&request)) {
     // The whole image goes to a linked store and an area of it is chosen and read.
     const int32_t width = request.width, height = request.height;
+    const int ask = (request.flags & FRQ_NO_DIALOG) ? 0 : 1;
     FltEnd(&request);
     FreeRequestBlocks(&request);
-    document->incomingRecord = ImportLinked(path, width, height);
+    document->incomingRecord = ImportLinked(path, width, height, ask);
     return document->incomingRecord != nullptr;
   }
   if (openKind == OPEN_KIND_RESAMPLED) {

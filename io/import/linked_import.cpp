@@ -79,11 +79,13 @@ DocRecord* ReadWhole(LinkedImage* linked, const char* path) {
 
 }  // namespace
 
-DocRecord* ImportLinked(const char* path, int32_t width, int32_t height) {
+DocRecord* ImportLinked(const char* path, int32_t width, int32_t height, int ask) {
   if (width <= 0 || height <= 0) return nullptr;
-  char text[RES_STRING_MAX + MAX_PATH];
-  std::snprintf(text, sizeof text, ResLoadString(STR_OPENED_AS_AREA), path);
-  FrameWarning(text);
+  if (ask) {
+    char text[RES_STRING_MAX + MAX_PATH];
+    std::snprintf(text, sizeof text, ResLoadString(STR_OPENED_AS_AREA), path);
+    FrameWarning(text);
+  }
   LinkedImage* linked = LinkedImageNew();
   if (linked == nullptr) return nullptr;
   linked->fullWidth = width;
@@ -92,7 +94,7 @@ DocRecord* ImportLinked(const char* path, int32_t width, int32_t height) {
   DocRecord* record = nullptr;
   if (first) {
     LinkedImagePlanArea(linked, nullptr);
-    if (LinkedImageChooseArea(linked, path)) record = DocFromLinkedImage(linked);
+    if (!ask || LinkedImageChooseArea(linked, path)) record = DocFromLinkedImage(linked);
   }
   if (record == nullptr) {
     LinkedImageFree(&linked);

@@ -5,7 +5,8 @@
 
 struct DocRecord;
 
-// Reads the file of the size into a linked image and asks for its area (LinkedImageChooseArea);
-// the record of that area, named and typed as the file, or null when the file cannot be read
+// Reads the file of the size into a linked image and, with `ask`, warns and asks for its area
+// (LinkedImageChooseArea), else takes the planned area (a script's call chooses another); the
+// record of that area, named and typed as the file, or null when the file cannot be read
 // (reported), no store can be made (reported) or the choice is cancelled.
-DocRecord* ImportLinked(const char* path, int32_t width, int32_t height);
+DocRecord* ImportLinked(const char* path, int32_t width, int32_t height, int ask = 1);

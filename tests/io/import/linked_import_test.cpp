@@ -16,6 +16,7 @@
 #include "io/filter/filter_api.h"
 #include "io/export/export_run.h"
 #include "io/import/import_run.h"
+#include "io/import/linked_import.h"
 #include "io/import/row_sinks.h"
 #include "raster/convert/convert.h"
 #include "raster/image.h"
@@ -97,6 +98,19 @@ TEST_F(LinkedImport, ATooLargeFileOpensAsTheChosenAreaOverTheWholeImage) {
   ASSERT_NE(LinkedImageLoad(linked), nullptr);
   EXPECT_EQ(RgbOf(linked->fullImage), all);
   LinkedImageUnload(linked);
+  DocFree(&record);
+}
+
+TEST_F(LinkedImport, WithoutAskingThePlannedAreaIsTheLargestStandardOneThatFits) {
+  // Whole (180 kB) and halves (45 kB) do not fit in 30 kB; thirds (100 x 67, 20 kB) do.
+  PhysicalMemory little(20000);
+  DocRecord* record = ImportLinked(path.c_str(), W, H, 0);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(g_choice.asked, 0);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(record->width, 100);
+  EXPECT_EQ(record->height, 67);
+  EXPECT_EQ(RgbOf(record->objects->bitmap), AreaOf(RgbOf(picture), 0, 0, 99, 66));
   DocFree(&record);
 }
 
