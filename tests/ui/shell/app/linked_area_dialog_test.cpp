@@ -5,14 +5,24 @@
 
 #include <string>
 
+#include "document/doc_info.h"
+#include "document/doc_types.h"
+#include "document/docclass/image_document.h"
 #include "document/linked_image.h"
+#include "document/object_node.h"
 #include "document/temp_image.h"
 #include "io/dialogs/linked_area_dialog.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
+#include "raster/image.h"
 #include "raster/image_rec.h"
+#include "raster/transfer.h"
+#include "tests/platform/kernel/physical_memory.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
+#include "tests/ui/shell/app/shell_fixture.h"
+#include "ui/shell/file_commands.h"
+#include "ui/shell/image_app.h"
 
 namespace {
 
@@ -87,6 +97,43 @@ TEST_F(LinkedAreaDialog, CancelLeavesTheRecordAndASizeOfNoPresetIsCustom) {
   EXPECT_EQ(preset, "Custom");
   EXPECT_EQ(linked_->wantWidth, 300);
   EXPECT_EQ(linked_->areaRight, 0);
+}
+
+TEST_F(LinkedAreaDialog, AnAreaOpenedEditedAndSavedChangesOnlyThatAreaOfTheFile) {
+  constexpr int PW = 64, PH = 48;
+  const std::string path = WritePhoto(PW, PH);
+  std::vector<uint8_t> expected = PhotoPixels(PW, PH);
+  CImageDocument* doc = nullptr;
+  {
+    // 6000 bytes free and no tile cache to page images: the photo (9216) does not fit, its
+    // top left quarter chosen does.
+    PhysicalMemory little(4000);
+    const int tiles = app_->m_virtualMemoryOn;
+    app_->m_virtualMemoryOn = 0;
+    Steps({WaitFor(CAPTION), [](HWND d) {
+      Preset(d, AREA_PRESET_QUARTER);
+      SendMessageA(d, WM_COMMAND, IDOK, 0);
+    }});
+    doc = static_cast<CImageDocument*>(RunOpenFileCommand(path.c_str(), 0));
+    app_->m_virtualMemoryOn = tiles;
+  }
+  ASSERT_NE(doc, nullptr);
+  DocRecord* record = doc->record;
+  ASSERT_NE(record->linkedImage, nullptr);
+  ASSERT_EQ(record->width, PW / 4);
+  ASSERT_EQ(record->height, PH / 4);
+  // The area turned white, in the file too; nothing else changes.
+  ImageHeader* area = record->objects->bitmap;
+  const int32_t stride = (area->width * 3 + 3) / 4 * 4;
+  const std::vector<uint8_t> white(size_t(stride) * area->height, 0xff);
+  ASSERT_EQ(ImgWriteRect(area, 0, 0, area->width, area->height, stride, white.data(), 0), 1);
+  for (int y = 0; y < PH / 4; ++y)
+    for (int x = 0; x < PW / 4; ++x)
+      for (int c = 0; c < 3; ++c) expected[(size_t(y) * PW + x) * 3 + c] = 0xff;
+  DocSetModified(record, 1);
+  ASSERT_TRUE(doc->DoSave(path.c_str()));
+  EXPECT_EQ(SavedRgb(path), expected);
+  EXPECT_FALSE(DocIsModified(doc->record));
 }
 
 TEST(LinkedAreaPresets, EachDivisorRoundsUp) {
