@@ -124,8 +124,10 @@ CWholeImageCommand::~CWholeImageCommand() {
 bool CWholeImageCommand::CanRun(CImageDocument* doc) {
   if (!doc || !doc->record || !CanEditDocument(doc)) return false;
   const DocRecord* record = doc->record;
+  // The area of a linked image stays the size and kind of its place in the whole image: a new
+  // record would leave the linked image, and a save would put the area alone into its file.
   return DocGetEditMode(record) == DOC_EDIT_IMAGE && DocGetShownChannel(record) == -1 &&
-         (record->frames == nullptr || !record->frames->partial);
+         (record->frames == nullptr || !record->frames->partial) && record->linkedImage == nullptr;
 }
 
 bool CWholeImageCommand::IsEnabled() { return CanRun(document); }

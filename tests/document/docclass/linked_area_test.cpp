@@ -8,6 +8,7 @@
 #include "automation/automation_server.h"
 #include "document/commands/linked_area_command.h"
 #include "document/commands/save_command.h"
+#include "document/commands/whole_image_command.h"
 #include "document/doc_info.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
@@ -84,6 +85,7 @@ TEST_F(LinkedArea, TheEditedAreaIsWrittenBackAndTheChosenOneLoaded) {
   LinkedImage* linked = doc->record->linkedImage;
   EXPECT_EQ(Pixels(doc->record), WholeArea(linked, 0, 0, 9, 9));
   EXPECT_TRUE(CLinkedAreaCommand::CanRun(doc));
+  EXPECT_FALSE(CWholeImageCommand::CanRun(doc)) << "a new record would leave the linked image";
   FillRandom(doc->record->objects->bitmap, 99);
   const std::vector<uint8_t> edited = Pixels(doc->record);
   DocSetModified(doc->record, 1);
