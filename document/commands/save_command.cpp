@@ -214,9 +214,14 @@ int CSaveCommand::Do() {
     // The file takes the whole image with the area's changes, never the area alone.
     DocRecord* whole = LinkedImageWholeRecord(record);
     const bool written = whole && ExportFile(path, text, formatId, exportOption, whole, exportChoice, 1);
+    if (written) {
+      // The format the file now has, as a save of the record itself would take it.
+      record->formatId = whole->formatId;
+      record->formatOptions = whole->formatOptions;
+      record->linkedImage->modified = 0;
+    }
     LinkedImageReleaseWhole(record, &whole);
     if (!written) return 0;
-    record->linkedImage->modified = 0;
   } else if (eps ? !ExportEpsFile(record, path)
                  : !ExportFile(path, text, formatId, exportOption, record, exportChoice, 1)) {
     return 0;
