@@ -5,6 +5,11 @@
 
 #include <string>
 
+#include "automation/auto_methods.h"
+#include "automation/command_history.h"
+#include "automation/recorded_file.h"
+#include "automation/script_header.h"
+#include "document/commands/linked_area_command.h"
 #include "document/doc_info.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -134,6 +139,31 @@ TEST_F(LinkedAreaDialog, AnAreaOpenedEditedAndSavedChangesOnlyThatAreaOfTheFile)
   ASSERT_TRUE(doc->DoSave(path.c_str()));
   EXPECT_EQ(SavedRgb(path), expected);
   EXPECT_FALSE(DocIsModified(doc->record));
+}
+
+TEST_F(LinkedAreaDialog, ABatchTakesTheAreaItsScriptChoosesAndSavesTheWholeImage) {
+  constexpr int PW = 64, PH = 48;
+  PhysicalMemory little(4000);
+  const int tiles = app_->m_virtualMemoryOn;
+  app_->m_virtualMemoryOn = 0;
+  Steps({WaitFor(CAPTION), [](HWND d) { SendMessageA(d, WM_COMMAND, IDOK, 0); }});
+  auto* doc = static_cast<CImageDocument*>(RunOpenFileCommand(WritePhoto(PW, PH).c_str(), 0));
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(doc->record->linkedImage, nullptr);
+  auto* command = new CLinkedAreaCommand(doc);
+  command->area = {16, 12, 31, 23};
+  ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+  CHistoryEntry* entry = doc->history->EntryAt(doc->history->GetCount() - 1);
+  ASSERT_EQ(entry->DispatchId(), 147);
+  CCommandHistory saved(AutoMethodTypeInfo(), SCRIPT_NAME);
+  saved.GetList().AddTail(new CHistoryEntry(*entry));
+  const std::string script = (folder_ / "area.lrec").string();
+  ASSERT_EQ(RecordedFileWrite(&saved, script.c_str()), RECFILE_OK);
+  // Opened without a dialog at its planned area, the script's area read, the whole image saved.
+  const std::string out = (folder_ / "batch").string();
+  EXPECT_EQ(RunBatch(script, WritePhoto(PW, PH, "batched.png"), out), 0);
+  app_->m_virtualMemoryOn = tiles;
+  EXPECT_EQ(SavedRgb(out + "/batched.png"), PhotoPixels(PW, PH));
 }
 
 TEST(LinkedAreaPresets, EachDivisorRoundsUp) {
