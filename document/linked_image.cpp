@@ -4,14 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "document/composite.h"
-#include "document/doc_hooks.h"
-#include "document/doc_info.h"
-#include "document/doc_owner.h"
-#include "document/doc_record.h"
-#include "document/doc_types.h"
 #include "document/image_like.h"
-#include "document/object_node.h"
 #include "document/temp_image.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
@@ -34,8 +27,9 @@ int32_t Up(int32_t side, int32_t n) { return int32_t((int64_t(side) + n - 1) / n
 
 int MemoryModeOf(const LinkedImage* linked) { return ImageTypeToColorMode(linked->imageType); }
 
-// A new image of the full image's type at the size, over a copy of its palette, which it owns.
-ImageHeader* ImageOfArea(const ImageHeader* full, int32_t w, int32_t h) {
+}  // namespace
+
+ImageHeader* LinkedImageLike(const ImageHeader* full, int32_t w, int32_t h) {
   PaletteRec* palette = full->palette ? PalCopy(full->palette) : nullptr;
   if (full->palette && palette == nullptr) return nullptr;
   ImageHeader* image = CreateImageLike(full, w, h);
@@ -47,8 +41,6 @@ ImageHeader* ImageOfArea(const ImageHeader* full, int32_t w, int32_t h) {
   }
   return image;
 }
-
-}  // namespace
 
 LinkedImage* LinkedImageNew() {
   auto* linked = static_cast<LinkedImage*>(MemCalloc(1, sizeof(LinkedImage)));
@@ -181,7 +173,7 @@ ImageHeader* LinkedImageThumbnail(LinkedImage* linked) {
   const int32_t th = w >= h ? std::max(1, int32_t(int64_t(LINKED_THUMBNAIL_SIDE) * h / w)) : LINKED_THUMBNAIL_SIDE;
   ShellWaitCursorBegin();
   ImageHeader* full = LinkedImageLoad(linked);
-  ImageHeader* thumb = full ? ImageOfArea(full, tw, th) : nullptr;
+  ImageHeader* thumb = full ? LinkedImageLike(full, tw, th) : nullptr;
   // Point sampling: only the rows and columns the thumbnail shows are read from the store.
   if (thumb && !ImgComposite(nullptr, thumb, 0, 0, tw, th, nullptr, full, 0, 0, w, h, nullptr, 0)) {
     ImgFree(thumb);
@@ -207,67 +199,4 @@ int LinkedImageChooseArea(LinkedImage* linked, const char* name) {
       return 1;
     FrameError(ResLoadString(STR_AREA_TOO_LARGE));
   }
-}
-
-DocRecord* DocFromLinkedImage(LinkedImage* linked) {
-  if (!LinkedImageAreaValid(linked)) return nullptr;
-  ImageHeader* full = LinkedImageLoad(linked);
-  ImageHeader* image = full ? ImageOfArea(full, LinkedImageAreaWidth(linked), LinkedImageAreaHeight(linked)) : nullptr;
-  LinkedImageUnload(linked);
-  if (image == nullptr) return nullptr;
-  if (!LinkedImageLoadArea(linked, image)) {
-    ImgFree(image);
-    return nullptr;
-  }
-  DocRecord* record = DocFromBitmap(image);
-  if (record == nullptr) return nullptr;
-  record->linkedImage = linked;
-  DocSetModified(record, 0);
-  return record;
-}
-
-int DocWriteBackLinked(DocRecord* record) {
-  if (record == nullptr || record->linkedImage == nullptr || !record->modified) return 1;
-  int compositeUsed = 0, callerFrees = 0;
-  ImageHeader* output = DocGetOutputImage(record, &compositeUsed, &callerFrees);
-  const bool ok = output && LinkedImageStoreArea(record->linkedImage, output);
-  if (ok) DocSetModified(record, 0);
-  if (callerFrees) ImgFree(output);
-  if (compositeUsed) DocBuildComposite(record, record->compositeScope);
-  return ok ? 1 : 0;
-}
-
-DocRecord* LinkedImageWholeRecord(DocRecord* record) {
-  LinkedImage* linked = record->linkedImage;
-  if (linked == nullptr || !DocWriteBackLinked(record)) return nullptr;
-  ImageHeader* full = LinkedImageLoad(linked);
-  DocRecord* whole = full ? DocFromBitmap(full) : nullptr;
-  if (whole == nullptr) {
-    // DocFromBitmap frees the image it cannot take.
-    if (full) linked->fullImage = nullptr;
-    LinkedImageUnload(linked);
-    return nullptr;
-  }
-  DocSetFileName(whole, record->fileName);
-  whole->formatId = record->formatId;
-  whole->formatOptions = record->formatOptions;
-  whole->xResolution = record->xResolution;
-  whole->yResolution = record->yResolution;
-  whole->formatText3 = record->formatText3;
-  whole->formatText4 = record->formatText4;
-  DocSetModified(whole, 1);
-  return whole;
-}
-
-void LinkedImageReleaseWhole(DocRecord* record, DocRecord** whole) {
-  DocRecord* w = whole ? *whole : nullptr;
-  if (w == nullptr) return;
-  // The image, its palette and the texts stay with their owners.
-  if (w->objects) w->objects->bitmap = nullptr;
-  if (ImageHeader* full = record->linkedImage->fullImage; full && full->palette == w->palette)
-    full->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-  w->palette = nullptr;
-  w->formatText3 = w->formatText4 = nullptr;
-  DocFree(whole);
-  LinkedImageUnload(record->linkedImage);
 }

@@ -7,7 +7,6 @@
 #include "foundation/temp_storage.h"
 #include "platform/base/types.h"
 
-struct DocRecord;
 struct ImageHeader;
 
 struct LinkedImage {
@@ -57,6 +56,9 @@ bool LinkedImageLoadArea(LinkedImage* linked, ImageHeader* target);
 // Copies the source (of the area's size) onto the area of the full image, which becomes
 // modified; the thumbnail is made again when next asked for. True when done.
 bool LinkedImageStoreArea(LinkedImage* linked, ImageHeader* source);
+// A new image of the full image's type at the size, over a copy of its palette, which it owns;
+// null (reported) when it cannot be made.
+ImageHeader* LinkedImageLike(const ImageHeader* full, int32_t width, int32_t height);
 // The thumbnail of the whole image, made when missing; null when it cannot be made.
 ImageHeader* LinkedImageThumbnail(LinkedImage* linked);
 
@@ -67,16 +69,3 @@ int LinkedImageChooseArea(LinkedImage* linked, const char* name);
 // (every choice is cancelled).
 using LinkedAreaChooser = int (*)(LinkedImage* linked, const char* name, int64_t budget);
 void LinkedImageSetChooser(LinkedAreaChooser chooser);
-
-// A new record over a copy of the linked image's area, holding the linked image (which it then
-// owns) and not modified; null when the area cannot be made or read.
-DocRecord* DocFromLinkedImage(LinkedImage* linked);
-// Writes a modified record's image back into its linked image; 1 on success or when there is
-// nothing to write, 0 when the write fails.
-int DocWriteBackLinked(DocRecord* record);
-// A record over the whole image of a linked record (its area written back first), with the
-// record's name, format, texts and resolution, for writing the whole image to a file; null
-// when the write-back fails or the image cannot be loaded. Released only by
-// LinkedImageReleaseWhole, which leaves the full image and its palette to the linked image.
-DocRecord* LinkedImageWholeRecord(DocRecord* record);
-void LinkedImageReleaseWhole(DocRecord* record, DocRecord** whole);

@@ -14,6 +14,7 @@
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
 #include "document/linked_image.h"
+#include "document/linked_record.h"
 
 IMPLEMENT_DYNAMIC(CLinkedAreaCommand, CImageCommand)
 

@@ -20,6 +20,7 @@
 #include "document/edit_modes.h"
 #include "document/image_like.h"
 #include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "document/tool_ids.h"
 #include "foundation/mmio_copy.h"
 #include "foundation/report.h"

@@ -8,6 +8,7 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "document/object_node.h"
 #include "document/temp_image.h"
 #include "foundation/res_string.h"

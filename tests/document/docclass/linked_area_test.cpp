@@ -15,6 +15,7 @@
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "document/object_node.h"
 #include "document/temp_image.h"
 #include "foundation/temp_storage.h"

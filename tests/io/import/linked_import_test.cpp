@@ -12,6 +12,7 @@
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "document/object_node.h"
 #include "io/filter/filter_api.h"
 #include "io/export/export_run.h"

@@ -32,6 +32,7 @@
 #include "document/commands/flip_commands.h"
 #include "document/commands/linked_area_command.h"
 #include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "document/temp_image.h"
 #include "document/commands/palette_command.h"
 #include "document/commands/fill_command.h"
