@@ -1,6 +1,6 @@
 // The record of an image too large for memory, kept whole in temporary storage, of which a
 // document record holds one area as its base image (the record owns it), and the steps that
-// plan that area, ask for it, and move its pixels between the record and the whole image.
+// plan that area, ask for it, and move its pixels between an image and the whole image.
 #pragma once
 #include <cstdint>
 
