@@ -8,6 +8,7 @@
 #include "automation/automation_server.h"
 #include "automation/recording_driver.h"
 #include "document/commands/auto_protocol.h"
+#include "document/commands/whole_image_command.h"
 #include "document/doc_info.h"
 #include "document/doc_modes.h"
 #include "document/doc_record.h"
@@ -65,7 +66,7 @@ bool CLinkedAreaCommand::CanRun(CImageDocument* doc) {
 bool CLinkedAreaCommand::AskParameters() {
   DocRecord* record = document->record;
   LinkedImage* linked = record ? record->linkedImage : nullptr;
-  if (linked == nullptr || !DocWriteBackLinked(record)) return false;
+  if (linked == nullptr || !AskLinkedImageLosses(document) || !DocWriteBackLinked(record)) return false;
   const AreaValues kept = ValuesOf(linked);
   const bool chosen = LinkedImageChooseArea(linked, record->fileName) != 0;
   if (chosen) {

@@ -132,7 +132,7 @@ bool CWholeImageCommand::CanRun(CImageDocument* doc) {
 
 bool CWholeImageCommand::IsEnabled() { return CanRun(document); }
 
-bool CWholeImageCommand::AskParameters() {
+bool AskLinkedImageLosses(CImageDocument* document) {
   const DocRecord* record = document ? document->record : nullptr;
   if (!record || !record->linkedImage) return true;
   const bool objects = DocCountObjects(record) >= 2, mask = record->mask != nullptr;
@@ -140,6 +140,8 @@ bool CWholeImageCommand::AskParameters() {
   const UINT id = objects ? (mask ? STR_LINKED_OBJECTS_MASK : STR_LINKED_OBJECTS) : STR_LINKED_MASK;
   return DocHooksOf().msgOkCancel(ResLoadString(id)) == IDOK;
 }
+
+bool CWholeImageCommand::AskParameters() { return AskLinkedImageLosses(document); }
 
 bool CWholeImageCommand::NeedsFloatingMerged() { return true; }
 

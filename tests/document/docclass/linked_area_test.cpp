@@ -3,13 +3,16 @@
 // document, and an area outside the image leaves the document as it was.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "automation/automation_server.h"
 #include "document/commands/linked_area_command.h"
 #include "document/commands/save_command.h"
 #include "document/commands/whole_image_command.h"
+#include "document/doc_hooks.h"
 #include "document/doc_info.h"
+#include "document/doc_mask.h"
 #include "document/doc_record.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -18,6 +21,8 @@
 #include "document/linked_record.h"
 #include "document/object_node.h"
 #include "document/temp_image.h"
+#include "foundation/res_string.h"
+#include "platform/base/msgbox_codes.h"
 #include "foundation/temp_storage.h"
 #include "raster/convert/convert.h"
 #include "raster/image.h"
@@ -111,6 +116,25 @@ TEST_F(LinkedArea, TheEditedAreaIsWrittenBackAndTheChosenOneLoaded) {
   ASSERT_TRUE(ReplayOnto(doc->history, again, &failure)) << failure.id << " " << failure.code;
   EXPECT_EQ(again->record->width, 20);
   EXPECT_EQ(Pixels(again->record), WholeArea(again->record->linkedImage, 20, 10, 39, 29));
+}
+
+TEST_F(LinkedArea, AMaskThatWouldBeLostIsAskedAboutAndCancelEndsTheChoice) {
+  static std::vector<std::string> asked;
+  asked.clear();
+  const DocHooks* previous = DocSetHooks(nullptr);
+  DocHooks hooks = *previous;
+  hooks.msgOkCancel = [](LPCSTR text) {
+    asked.push_back(text);
+    return IDCANCEL;
+  };
+  DocSetHooks(&hooks);
+  CImageDocument* doc = LinkedDocument(0, 0, 9, 9);
+  DocGetMask(doc->record, 1, 0);
+  CLinkedAreaCommand command(doc);
+  EXPECT_FALSE(command.AskParameters());
+  DocSetHooks(previous);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], ResLoadString(1315));
 }
 
 TEST_F(LinkedArea, AnAreaOutsideTheImageOrARecordWithoutOneIsRefused) {
