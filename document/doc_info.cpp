@@ -8,6 +8,7 @@
 #include "document/doc_strings.h"
 #include "document/doc_types.h"
 #include "document/image_like.h"
+#include "document/linked_image.h"
 #include "foundation/file_path.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
@@ -69,11 +70,14 @@ void DocSetFileName(DocRecord* record, LPCSTR name) {
 void DocSetModified(DocRecord* record, int flag) {
   record->modified = flag;
   if (!record->document) return;
-  DocHooksOf().setModified(record->document, flag);
+  // Changes written into a linked image stay unsaved until its file is written.
+  DocHooksOf().setModified(record->document, DocIsModified(record));
   DocHooksOf().setPanelsStale(record->document, flag);
 }
 
-int DocIsModified(const DocRecord* record) { return record->modified; }
+int DocIsModified(const DocRecord* record) {
+  return record->modified || (record->linkedImage && record->linkedImage->modified);
+}
 
 int DocCountObjects(const DocRecord* record) {
   int n = 0;

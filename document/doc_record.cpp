@@ -11,6 +11,7 @@
 #include "document/doc_strings.h"
 #include "document/frame_seq.h"
 #include "document/image_like.h"
+#include "document/linked_image.h"
 #include "document/doc_modes.h"
 #include "document/mask_channel_list.h"
 #include "document/object_node.h"
@@ -170,6 +171,7 @@ int DocFree(DocRecord** pointer) {
   // sequence closes the store.
   NodeFreeList(&record->objects);
   FrameSeqFree(&record->frames);
+  LinkedImageFree(&record->linkedImage);
   NodeFreeList(&record->spareList);
   DocFreeComposite(record);
   DocDisplayStateFree(record);

@@ -27,6 +27,7 @@
 #include "framework/thread/thread.h"
 #include "io/filter/filter_api.h"
 #include "io/import/import_run.h"
+#include "io/import/linked_import.h"
 #include "io/import/import_steps.h"
 #include "io/import/open_dialog.h"
 
@@ -130,6 +131,15 @@ bool CFileCommand::PrepareRequest() {
 
 bool CFileCommand::ImportFile() {
   if (!PrepareRequest()) return false;
+  if (openKind == 0 && ImportTooLargeForMemory(&request)) {
+    // The whole image goes to a linked store and an area of it is chosen and read.
+    const int32_t width = request.width, height = request.height;
+    const int ask = (request.flags & FRQ_NO_DIALOG) ? 0 : 1;
+    FltEnd(&request);
+    FreeRequestBlocks(&request);
+    document->incomingRecord = ImportLinked(path, width, height, ask);
+    return document->incomingRecord != nullptr;
+  }
   if (openKind == OPEN_KIND_RESAMPLED) {
     // The begin gave the file's size and resolutions: the read takes the chosen ones.
     const int32_t chosen[4] = {area.x0, area.top, area.x1, area.bottom};

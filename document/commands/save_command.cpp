@@ -10,6 +10,7 @@
 #include "document/commands/open_file_command.h"
 #include "document/commands/undo_settings.h"
 #include "document/doc_hooks.h"
+#include "document/doc_info.h"
 #include "document/dialogs/image_map_dialog.h"
 #include "document/doc_owner.h"
 #include "document/doc_record.h"
@@ -18,6 +19,8 @@
 #include "document/docclass/image_document.h"
 #include "document/edit_modes.h"
 #include "document/image_like.h"
+#include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "document/tool_ids.h"
 #include "foundation/mmio_copy.h"
 #include "foundation/report.h"
@@ -208,9 +211,22 @@ int CSaveCommand::Do() {
   // A multi-ink image's EPS is written by the program's own writer, every other file by the
   // format's module.
   const bool eps = record->colorMode == DOC_MODE_INKS && formatId == EPS_FORMAT_ID;
-  if (eps ? !ExportEpsFile(record, path)
-          : !ExportFile(path, text, formatId, exportOption, record, exportChoice, 1))
+  if (record->linkedImage) {
+    // The file takes the whole image with the area's changes, never the area alone.
+    DocRecord* whole = LinkedImageWholeRecord(record);
+    const bool written = whole && ExportFile(path, text, formatId, exportOption, whole, exportChoice, 1);
+    if (written) {
+      // The format the file now has, as a save of the record itself would take it.
+      record->formatId = whole->formatId;
+      record->formatOptions = whole->formatOptions;
+      record->linkedImage->modified = 0;
+    }
+    LinkedImageReleaseWhole(record, &whole);
+    if (!written) return 0;
+  } else if (eps ? !ExportEpsFile(record, path)
+                 : !ExportFile(path, text, formatId, exportOption, record, exportChoice, 1)) {
     return 0;
+  }
   WriteMaps();
   const bool reopens = ExportFormatReopens(formatId);
   if (reopens) DocSetFileName(record, path);
@@ -252,5 +268,5 @@ int CSaveCommand::Execute() { return CCommand::Execute(); }
 bool CSaveCommand::IsEnabled() { return CanRun(document); }
 
 bool CSaveCommand::CanRun(CImageDocument* doc) {
-  return CanEditDocument(doc) && doc->record && doc->record->modified;
+  return CanEditDocument(doc) && doc->record && DocIsModified(doc->record);
 }

@@ -124,13 +124,15 @@ CWholeImageCommand::~CWholeImageCommand() {
 bool CWholeImageCommand::CanRun(CImageDocument* doc) {
   if (!doc || !doc->record || !CanEditDocument(doc)) return false;
   const DocRecord* record = doc->record;
+  // The area of a linked image stays the size and kind of its place in the whole image: a new
+  // record would leave the linked image, and a save would put the area alone into its file.
   return DocGetEditMode(record) == DOC_EDIT_IMAGE && DocGetShownChannel(record) == -1 &&
-         (record->frames == nullptr || !record->frames->partial);
+         (record->frames == nullptr || !record->frames->partial) && record->linkedImage == nullptr;
 }
 
 bool CWholeImageCommand::IsEnabled() { return CanRun(document); }
 
-bool CWholeImageCommand::AskParameters() {
+bool AskLinkedImageLosses(CImageDocument* document) {
   const DocRecord* record = document ? document->record : nullptr;
   if (!record || !record->linkedImage) return true;
   const bool objects = DocCountObjects(record) >= 2, mask = record->mask != nullptr;
@@ -138,6 +140,8 @@ bool CWholeImageCommand::AskParameters() {
   const UINT id = objects ? (mask ? STR_LINKED_OBJECTS_MASK : STR_LINKED_OBJECTS) : STR_LINKED_MASK;
   return DocHooksOf().msgOkCancel(ResLoadString(id)) == IDOK;
 }
+
+bool CWholeImageCommand::AskParameters() { return AskLinkedImageLosses(document); }
 
 bool CWholeImageCommand::NeedsFloatingMerged() { return true; }
 

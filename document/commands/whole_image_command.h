@@ -115,3 +115,7 @@ void WholeImageRecord(CImageDocument* doc, DISPID id, std::initializer_list<int3
 // Records a palette as a script stages it: call `beginId` with the entry count, then the entry
 // call (169) of each entry with its RGB colour and index.
 void WholeImageRecordPalette(CImageDocument* doc, DISPID beginId, const PaletteRec* palette);
+
+// On the area of a linked image the objects and the mask do not go into the whole image: the
+// user is asked whether to go on (OK) when the record has either. True to go on.
+bool AskLinkedImageLosses(CImageDocument* document);

@@ -9,6 +9,7 @@
 #include "document/commands/frame_commands.h"
 #include "document/commands/frame_file_commands.h"
 #include "document/commands/frame_play_command.h"
+#include "document/commands/linked_area_command.h"
 #include "document/doc_modes.h"
 #include "document/doc_types.h"
 #include "document/docclass/image_document.h"
@@ -34,6 +35,17 @@ CCommand* Make(CImageDocument* doc) {
 
 CCommand* MakeInsert(CImageDocument* doc) { return new (std::nothrow) CFrameInsertCommand(doc, 0); }
 
+// The item of another range of the file's frames chooses another area of a linked image.
+CCommand* MakeImportRange(CImageDocument* doc) {
+  if (doc->record && doc->record->linkedImage) return new (std::nothrow) CLinkedAreaCommand(doc);
+  return new (std::nothrow) CFrameImportCommand(doc);
+}
+
+bool CanImportRange(CImageDocument* doc) {
+  if (doc->record && doc->record->linkedImage) return CLinkedAreaCommand::CanRun(doc);
+  return CFrameImportCommand::CanRun(doc);
+}
+
 CCommand* MakeGoto(CImageDocument* doc) {
   return new (std::nothrow) CFrameGotoCommand(doc, FRAME_STR_GOTO);
 }
@@ -50,7 +62,7 @@ const FrameMenuRow kRows[] = {
     {ID_FRAME_MOVE, Make<CFrameCommand5190>, CFrameCommand5189::CanRun},
     {ID_FRAME_GOTO, MakeGoto, CFrameGotoCommand::CanRun},
     {ID_FRAME_MAKE_SEQUENCE, Make<CMakeFrameSequenceCommand>, CMakeFrameSequenceCommand::CanRun},
-    {ID_FRAME_IMPORT_RANGE, Make<CFrameImportCommand>, CFrameImportCommand::CanRun},
+    {ID_FRAME_IMPORT_RANGE, MakeImportRange, CanImportRange},
     {ID_FRAME_SAVE_WHOLE, Make<CFrameSaveWholeCommand>, CFrameImportCommand::CanRun},
 };
 

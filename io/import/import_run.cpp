@@ -37,6 +37,7 @@
 #include "io/import/object_pages.h"
 #include "io/import/options_step.h"
 #include "platform/base/codepage.h"
+#include "io/import/linked_import.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/files.h"
 #include "raster/cache/tile_cache.h"
@@ -983,14 +984,14 @@ DocRecord* ImportFileSimple(const char* path) {
   return record;
 }
 
-DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked) {
-  // Images read in part when they do not fit are still to come: a file too large is refused.
-  (void)allowLinked;
-  return ImportFileFrames(owner, path, 1, 0, progressMode);
+int ImportTooLargeForMemory(const FilterRequest* request) {
+  return MemImageTooLarge(request->width, request->height, MemoryModeOf(request->bitsPerPixel), nullptr) ? 1 : 0;
 }
 
-DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFrame,
-                            int32_t lastFrame, int progressMode) {
+namespace {
+
+DocRecord* ImportFrames(DocRecord* owner, const char* path, int32_t firstFrame, int32_t lastFrame,
+                        int progressMode, int allowLinked) {
   FilterRequest request = {};
   request.size = sizeof request;
   std::vector<char> name(path, path + std::strlen(path) + 1);
@@ -1001,7 +1002,11 @@ DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFra
   DocRecord* record = nullptr;
   if (!FltBegin(&request)) {
     Finish(&request);
-  } else if (MemImageTooLarge(request.width, request.height, MemoryModeOf(request.bitsPerPixel), nullptr)) {
+  } else if (ImportTooLargeForMemory(&request) && allowLinked) {
+    const int32_t width = request.width, height = request.height;
+    Finish(&request);
+    record = ImportLinked(path, width, height);
+  } else if (ImportTooLargeForMemory(&request)) {
     char text[RES_STRING_MAX + MAX_PATH];
     std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE_FOR_MEMORY), path);
     FrameError(text);
@@ -1017,4 +1022,15 @@ DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFra
   }
   FreeRequestBlocks(&request);
   return record;
+}
+
+}  // namespace
+
+DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked) {
+  return ImportFrames(owner, path, 1, 0, progressMode, allowLinked);
+}
+
+DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFrame,
+                            int32_t lastFrame, int progressMode) {
+  return ImportFrames(owner, path, firstFrame, lastFrame, progressMode, 0);
 }

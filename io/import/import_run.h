@@ -35,9 +35,11 @@ void FilterProgressPhase(const DocRecord* owner, double base, double span);
 // result image) and nulls them.
 void FreeRequestBlocks(FilterRequest* request);
 // ImportRun of a request made for the path, every frame of an animation; an image too large
-// for memory is refused with message 1310 (`allowLinked` asks for a part of it to be read
-// instead, which is not offered yet).
+// for memory is refused with message 1310, or with `allowLinked` opened as an area of it
+// (ImportLinked).
 DocRecord* ImportFile(DocRecord* owner, const char* path, int progressMode, int allowLinked = 0);
+// Whether the begun request's image does not fit in memory whole: 1 or 0.
+int ImportTooLargeForMemory(const FilterRequest* request);
 // The same for the frames first .. last of a file of several (lastFrame 0: all of them); a
 // range the file does not hold reads nothing (null).
 DocRecord* ImportFileFrames(DocRecord* owner, const char* path, int32_t firstFrame,

@@ -13,6 +13,7 @@
 #include "document/commands/object_methods.h"
 #include "document/commands/paint_methods.h"
 #include "document/commands/whole_image_methods.h"
+#include "document/commands/linked_area_command.h"
 #include "document/commands/floating_methods.h"
 #include "document/commands/mask_methods.h"
 #include "document/dialogs/new_image.h"
@@ -164,6 +165,7 @@ void AppStartAutomation() {
   ObjectMaskRegisterMethods();
   ObjectShadowRegisterMethods();
   WholeImageRegisterMethods();
+  LinkedAreaRegisterMethods();
   MaskRegisterMethods();
   FloatingRegisterMethods();
   EffectsRegisterMethods();

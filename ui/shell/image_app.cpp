@@ -11,7 +11,9 @@
 #include "foundation/ui/about_box.h"
 #include "foundation/ui/sysinfo_dialog.h"
 #include "foundation/ui/splash.h"
+#include "document/linked_image.h"
 #include "io/dialogs/file_dialogs.h"
+#include "io/dialogs/linked_area_dialog.h"
 #include "io/import/options_step.h"
 #include "io/metafile/metafile_import.h"
 #include "io/plugins/plugin_menu.h"
@@ -66,6 +68,7 @@ CImageApp::CImageApp() : CWinApp(nullptr) {
   g_app = this;
   ShellSetServices(IsVirtualMemoryOn, FrameWarningToFrame);
   ShellSetFrameError(FrameErrorToFrame);
+  LinkedImageSetChooser(LinkedImageAreaDialog);
   ShellSetNoticeServices(NoticeAskAgain, FixedWarningToMain);
   FltSetOptionsStepSender(OptionsStepToFrame);
   FltSetOptionsAskProbe(AppMayAsk);
@@ -115,6 +118,7 @@ CImageApp::~CImageApp() {
   UiSetManager(nullptr);
   ShellSetServices(nullptr, nullptr);
   ShellSetFrameError(nullptr);
+  LinkedImageSetChooser(nullptr);
   ShellSetNoticeServices(nullptr, nullptr);
   FltSetOptionsStepSender(nullptr);
   FltSetOptionsAskProbe(nullptr);

@@ -30,6 +30,10 @@
 #include "document/commands/color_list_commands.h"
 #include "document/commands/delete_commands.h"
 #include "document/commands/flip_commands.h"
+#include "document/commands/linked_area_command.h"
+#include "document/linked_image.h"
+#include "document/linked_record.h"
+#include "document/temp_image.h"
 #include "document/commands/palette_command.h"
 #include "document/commands/fill_command.h"
 #include "document/commands/fill_tool_command.h"
@@ -1408,6 +1412,29 @@ TEST_F(MainRoad, EveryRegisteredRowReplaysTheCallItWasRecordedFrom) {
                    [](CImageDocument* d, CAutomationServer*) {
                      return d->record->frames && d->record->frames->frameCount == 1 ? ""
                                                                                   : "no sequence";
+                   }});
+
+  // Another area of a linked image of 8 x 6 pixels, read anew by the replay.
+  cases.push_back({"another area of a linked image", {147},
+                   [&](CImageDocument* d) {
+                     LinkedImage* linked = LinkedImageNew();
+                     ASSERT_EQ(TempImageWrite(&linked->blockId, IMG_RGB24, nullptr, 8, 6, 1), 1);
+                     linked->fullWidth = 8;
+                     linked->fullHeight = 6;
+                     linked->imageType = IMG_RGB24;
+                     linked->areaRight = linked->areaBottom = 1;
+                     ASSERT_EQ(d->ReplaceRecord(DocFromLinkedImage(linked)), 1);
+                     auto* command = new CLinkedAreaCommand(d);
+                     command->area = {2, 1, 5, 3};
+                     ASSERT_EQ(command->Run(RUN_COMMIT), 1);
+                     d->record->linkedImage->areaRight = d->record->linkedImage->areaBottom = 1;
+                   },
+                   [](CImageDocument* d, CAutomationServer*) {
+                     const LinkedImage* l = d->record->linkedImage;
+                     return l && l->areaLeft == 2 && l->areaBottom == 3 && d->record->width == 4 &&
+                                    d->record->height == 3
+                                ? ""
+                                : "not loaded";
                    }});
 
   std::set<DISPID> covered;
