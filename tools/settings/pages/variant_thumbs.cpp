@@ -184,4 +184,6 @@ void DrawVariantImage(HDC dc, const RECT& r, int list, int slot, int tool, int i
   const RECT box = {r.left, r.top, r.right - 1, r.bottom - 1};
   ToolShell().drawThumbnail(dc, &box, thumb, COLOR_BTNFACE, NO_FRAME);
   if (!keep) ImgFree(thumb);
+  // A cache that no window made keeps nothing after the drawing: no one would free its strip.
+  if (cache->count == 0) FreeStrip(cache);
 }

@@ -33,5 +33,5 @@ void DrawVariantThumb(const DRAWITEMSTRUCT* item, int list, int tool, int index,
 void DrawVariantThumbAt(const DRAWITEMSTRUCT* item, int list, int slot, int tool, int index,
                         int count, bool pressed);
 // The thumbnail alone fitted to `r`, kept in slot `slot` of cache `list`; a negative slot makes
-// it for this drawing only.
+// it for this drawing only, and a cache not made keeps not even the strip after it.
 void DrawVariantImage(HDC dc, const RECT& r, int list, int slot, int tool, int index);
