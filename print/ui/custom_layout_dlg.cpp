@@ -37,6 +37,7 @@
 #include "print/paper_store.h"
 #include "print/print_job.h"
 #include "print/print_strings.h"
+#include "print/ui/dialog_help.h"
 #include "print/ui/dialog_items.h"
 #include "print/ui/length_units.h"
 #include "print/ui/store_name_dialog.h"
@@ -47,7 +48,6 @@ namespace {
 
 constexpr char kGridClass[] = "LimnerLayoutGrid";
 constexpr int ID_HELP_BUTTON = 9;
-constexpr UINT SYS_HELP = 2;
 enum : UINT {
   STR_DELETE_LAYOUT = 12858,
   STR_TURN_NONE = 13009,
@@ -259,9 +259,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
 
   SendDlgItemMessageA(dialog, GRID_ID_CONTROL, GRID_MSG_JOB, 0, LPARAM(job));
   OnLayoutChosen(dialog, job);
-  const HMENU menu = GetSystemMenu(dialog, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+  PrnAddHelpToSystemMenu(dialog);
   UiSetFontAll(dialog);
   EnableCellFields(dialog);
   EnableDelete(dialog);
@@ -530,18 +528,10 @@ INT_PTR CALLBACK CustomLayoutDlgProc(HWND dialog, UINT message, WPARAM wParam, L
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = JobOf(dialog);
   if (!job) return FALSE;
+  if (INT_PTR answer = 0; PrnDialogHelpMessage(dialog, message, wParam, lParam, g_editor.helpFile, PRN_CUSTOM_LAYOUT_DIALOG, &answer))
+    return answer;
   switch (message) {
     case WM_COMMAND: return OnCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
-    case WM_SYSCOMMAND:
-      if (wParam != SYS_HELP) return FALSE;
-      SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
-      return TRUE;
-    case WM_HELP:
-      return HelpWhatsThis(AppGetResourceModule(), g_editor.helpFile, wParam,
-                           reinterpret_cast<const HELPINFO*>(lParam), PRN_CUSTOM_LAYOUT_DIALOG);
-    case WM_CONTEXTMENU:
-      return HelpContextMenu(AppGetResourceModule(), g_editor.helpFile, HWND(wParam), lParam,
-                             PRN_CUSTOM_LAYOUT_DIALOG);
     case WM_DESTROY: FreeBackup(); return FALSE;
     default: return FALSE;
   }

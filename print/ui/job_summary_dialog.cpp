@@ -23,6 +23,7 @@
 #include "print/print_job.h"
 #include "print/print_strings.h"
 #include "print/style_notes.h"
+#include "print/ui/dialog_help.h"
 #include "print/ui/dialog_items.h"
 #include "print/ui/job_summary_build.h"
 #include "print/ui/options_page.h"
@@ -31,7 +32,6 @@
 namespace {
 
 constexpr int ID_HELP_BUTTON = 9;
-constexpr UINT_PTR SYS_HELP = 2;
 // The check boxes of option bits 0 to 6, in bit order.
 constexpr int OPTION_BOXES[] = {1008, 1009, 1010, 1011, 1012, 1013, JOB_SUMMARY_ID_WRITE_FILE};
 constexpr int BOX_PLATES = 1011, BOX_FILES = 1013;
@@ -75,9 +75,7 @@ void FillList(HWND dialog, const PrintJob* job, const JobSummary* summary) {
 BOOL OnInit(HWND dialog, PrintJob* job) {
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, JOB_SUMMARY_DIALOG);
-  const HMENU menu = GetSystemMenu(dialog, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+  PrnAddHelpToSystemMenu(dialog);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
   JobOptionBlock* block = job->optionBlock;
   auto* data = block ? static_cast<SummaryDialogData*>(MemCalloc(1, sizeof(SummaryDialogData))) : nullptr;
@@ -189,16 +187,9 @@ int JobSummaryChooseFile(HWND dialog, const PrintJob* job, int kind, char* folde
 
 INT_PTR CALLBACK JobSummaryDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
+  if (INT_PTR answer = 0; PrnDialogHelpMessage(dialog, message, wParam, lParam, g_helpFile, JOB_SUMMARY_DIALOG, &answer))
+    return answer;
   switch (message) {
-    case WM_HELP:
-      return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
-                           reinterpret_cast<const HELPINFO*>(lParam), JOB_SUMMARY_DIALOG);
-    case WM_CONTEXTMENU:
-      return HelpContextMenu(AppGetResourceModule(), g_helpFile, HWND(wParam), lParam, JOB_SUMMARY_DIALOG);
-    case WM_SYSCOMMAND:
-      if (wParam != SYS_HELP) return FALSE;
-      SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
-      return TRUE;
     case WM_DESTROY:
       DlgSavePlacement(AppGetInstance(), dialog, JOB_SUMMARY_DIALOG);
       if (SummaryDialogData* data = DataOf(dialog)) {

@@ -33,6 +33,7 @@
 #include "print/print_settings.h"
 #include "print/print_strings.h"
 #include "print/sheet_layout.h"
+#include "print/ui/dialog_help.h"
 #include "print/ui/dialog_items.h"
 #include "print/ui/layout_lists.h"
 #include "print/ui/length_units.h"
@@ -44,7 +45,6 @@ namespace {
 
 constexpr char kPreviewClass[] = "LimnerPaperPreview";
 constexpr int ID_HELP_BUTTON = 9;
-constexpr UINT SYS_HELP = 2;
 enum : UINT {
   STR_DELETE_PAPER = 12858,
   STR_REPLACE_PAPER = 13014,
@@ -325,9 +325,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   SetWindowLongPtrA(dialog, DWLP_USER, LONG_PTR(job));
   g_opened = FieldsOf(job);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
-  const HMENU menu = GetSystemMenu(dialog, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+  PrnAddHelpToSystemMenu(dialog);
   MakeFields(dialog, job);
   if (job->deviceFlags & DEV_CENTRE) PrnCentreContent(job);
   ShowAll(dialog, job);
@@ -575,17 +573,10 @@ INT_PTR CALLBACK PaperEditorDlgProc(HWND dialog, UINT message, WPARAM wParam, LP
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = JobOf(dialog);
   if (!job) return FALSE;
+  if (INT_PTR answer = 0; PrnDialogHelpMessage(dialog, message, wParam, lParam, g_helpFile, PRN_PAPER_EDITOR, &answer))
+    return answer;
   switch (message) {
     case WM_COMMAND: return OnCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
-    case WM_SYSCOMMAND:
-      if (wParam != SYS_HELP) return FALSE;
-      SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
-      return TRUE;
-    case WM_HELP:
-      return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
-                           reinterpret_cast<const HELPINFO*>(lParam), PRN_PAPER_EDITOR);
-    case WM_CONTEXTMENU:
-      return HelpContextMenu(AppGetResourceModule(), g_helpFile, HWND(wParam), lParam, PRN_PAPER_EDITOR);
     case WM_DESTROY: DlgSavePlacement(AppGetInstance(), dialog, PRN_PAPER_EDITOR); return FALSE;
     default: return FALSE;
   }

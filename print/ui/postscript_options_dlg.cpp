@@ -20,13 +20,13 @@
 #include "print/print_job.h"
 #include "print/print_strings.h"
 #include "print/style_notes.h"
+#include "print/ui/dialog_help.h"
 #include "print/ui/dialog_items.h"
 #include "ui/controls/value_field_api.h"
 
 namespace {
 
 constexpr int ID_HELP_BUTTON = 9;
-constexpr UINT_PTR SYS_HELP = 2;
 constexpr uint32_t PATH_FIELD_STYLE = 2065, FLATNESS_FIELD_STYLE = 2128;
 constexpr int PATH_LIMIT_MIN = 20, PATH_LIMIT_MAX = 20000, PATH_LIMIT_STEP = 100;
 constexpr double FLATNESS_MIN = 0.2, FLATNESS_MAX = 100;
@@ -130,9 +130,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   EnableJpeg(dialog);
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, TemplateOf(job));
-  const HMENU menu = GetSystemMenu(dialog, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+  PrnAddHelpToSystemMenu(dialog);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
   return TRUE;
 }
@@ -192,17 +190,10 @@ INT_PTR CALLBACK PrnPsOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, L
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = JobOf(dialog);
   if (!job) return FALSE;
+  if (INT_PTR answer = 0; PrnDialogHelpMessage(dialog, message, wParam, lParam, g_helpFile, TemplateOf(job), &answer))
+    return answer;
   switch (message) {
     case WM_COMMAND: return OnCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
-    case WM_SYSCOMMAND:
-      if (wParam != SYS_HELP) return FALSE;
-      SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
-      return TRUE;
-    case WM_HELP:
-      return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
-                           reinterpret_cast<const HELPINFO*>(lParam), TemplateOf(job));
-    case WM_CONTEXTMENU:
-      return HelpContextMenu(AppGetResourceModule(), g_helpFile, HWND(wParam), lParam, TemplateOf(job));
     case WM_DESTROY: DlgSavePlacement(AppGetInstance(), dialog, TemplateOf(job)); return FALSE;
     default: return FALSE;
   }

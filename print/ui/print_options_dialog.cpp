@@ -23,6 +23,7 @@
 #include "print/print_job.h"
 #include "print/print_settings.h"
 #include "print/print_strings.h"
+#include "print/ui/dialog_help.h"
 #include "print/ui/layout_page.h"
 #include "print/ui/options_page.h"
 #include "print/ui/separations_page.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr int ID_HELP_BUTTON = 9;
 constexpr int ID_HIDE_BAR = 5112;
-constexpr UINT_PTR SYS_HELP = 2;
 // Marks an options dialog, whose window data is then an OptionsDialogData.
 constexpr char OPTIONS_PROPERTY[] = "LimnerPrintOptions";
 
@@ -169,9 +169,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   SetCurrentTab(dialog, 0);
   UiSetFontAll(dialog);
   DlgRestorePlacement(AppGetInstance(), dialog, PRN_OPTIONS_DIALOG);
-  const HMENU menu = GetSystemMenu(dialog, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+  PrnAddHelpToSystemMenu(dialog);
   AppGetHelpPath(g_helpFile, sizeof g_helpFile);
   TellOwner(dialog, HelpContextOf(PageKindAt(dialog, 0)));
   return TRUE;
@@ -294,6 +292,8 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
   if (message == WM_INITDIALOG) return OnInit(dialog, reinterpret_cast<PrintJob*>(lParam));
   PrintJob* job = PrnOptionsJob(dialog);
   if (job == nullptr) return FALSE;
+  if (INT_PTR answer = 0; PrnDialogHelpMessage(dialog, message, wParam, lParam, g_helpFile, PRN_OPTIONS_DIALOG, &answer))
+    return answer;
   switch (message) {
     case WM_NOTIFY: {
       const auto* note = reinterpret_cast<const NMHDR*>(lParam);
@@ -302,16 +302,7 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
       return TRUE;
     }
     case WM_COMMAND: return OnCommand(dialog, job, wParam);
-    case WM_SYSCOMMAND:
-      if (wParam != SYS_HELP) return FALSE;
-      SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
-      return TRUE;
     case UI_MSG_HELP_CONTEXT: TellOwner(dialog, lParam); return TRUE;
-    case WM_HELP:
-      return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
-                           reinterpret_cast<const HELPINFO*>(lParam), PRN_OPTIONS_DIALOG);
-    case WM_CONTEXTMENU:
-      return HelpContextMenu(AppGetResourceModule(), g_helpFile, HWND(wParam), lParam, PRN_OPTIONS_DIALOG);
     case WM_CLOSE:
       if (!InPreview(job)) return FALSE;
       ShowWindow(dialog, SW_HIDE);

@@ -31,6 +31,7 @@
 #include "print/print_job.h"
 #include "print/print_strings.h"
 #include "print/screen_presets.h"
+#include "print/ui/dialog_help.h"
 #include "print/ui/plate_list_box.h"
 #include "print/ui/preview_repaint.h"
 #include "print/ui/print_options_dialog.h"
@@ -47,7 +48,6 @@ constexpr UINT PRN_STR_BAD_FREQUENCY = 12464;
 constexpr UINT PRN_STR_BAD_SCREENS = 35310;     // ID_STR_SCREENS_BAD_BOTH
 constexpr UINT PRN_STR_PLATE_LABEL = 12623;     // takes the plate's name (%s)
 constexpr int ID_HELP_BUTTON = 9;
-constexpr UINT_PTR SYS_HELP = 2;
 constexpr int kBuiltInTypes = 3, kNamedType = 3;
 constexpr int32_t kSecondAngle = 45000000;
 constexpr double kAngleMin = -360, kAngleMax = 360, kFrequencyMin = 0;
@@ -426,9 +426,7 @@ BOOL CScreensDialog::OnInit() {
   if (m_job->markFlags & MARK_SIX_COLOUR)
     for (int id : {SCR_ID_PRESET, SCR_ID_RESOLUTION, SCR_ID_RULING}) EnableWindow(GetDlgItem(m_dialog, id), FALSE);
   SendMessageA(GetParent(m_dialog), UI_MSG_HELP_CONTEXT, WPARAM(m_dialog), PRN_HELP_SEPARATIONS_PAGE);
-  const HMENU menu = GetSystemMenu(m_dialog, FALSE);
-  AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  AppendMenuA(menu, MF_STRING, SYS_HELP, ResLoadString(PRN_STR_HELP_ITEM));
+  PrnAddHelpToSystemMenu(m_dialog);
   return TRUE;
 }
 
@@ -530,19 +528,12 @@ INT_PTR CALLBACK ScreensDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   // The list measures its rows while the dialog is being made.
   if (message == WM_MEASUREITEM) return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, nullptr, nullptr);
   if (!screens) return FALSE;
+  if (INT_PTR answer = 0; PrnDialogHelpMessage(dialog, message, wParam, lParam, g_helpFile, PRN_SCREENS_DIALOG, &answer))
+    return answer;
   switch (message) {
     case WM_COMMAND: return screens->OnCommand(LOWORD(wParam), HIWORD(wParam), HWND(lParam));
-    case WM_SYSCOMMAND:
-      if (wParam != SYS_HELP) return FALSE;
-      SendMessageA(dialog, WM_COMMAND, ID_HELP_BUTTON, 0);
-      return TRUE;
     case WM_DRAWITEM:
       return PlateListItemMessage(dialog, message, lParam, PRN_ID_SCREEN_PLATES, screens->Job(), screens->Kit());
-    case WM_HELP:
-      return HelpWhatsThis(AppGetResourceModule(), g_helpFile, wParam,
-                           reinterpret_cast<const HELPINFO*>(lParam), PRN_SCREENS_DIALOG);
-    case WM_CONTEXTMENU:
-      return HelpContextMenu(AppGetResourceModule(), g_helpFile, HWND(wParam), lParam, PRN_SCREENS_DIALOG);
     case WM_DESTROY:
       screens->OnDestroy();
       SetWindowLongPtrA(dialog, DWLP_USER, 0);
