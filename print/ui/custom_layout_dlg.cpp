@@ -413,25 +413,9 @@ void DrawGrid(HDC dc, const PrintJob* job, const RECT& client) {
 }
 
 void PaintGrid(HWND window) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window, &ps);
-  RECT client;
-  GetClientRect(window, &client);
-  if (const PrintJob* job = GridJob(window)) {
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, client.right, client.bottom) : 0;
-    if (bitmap) {
-      const HGDIOBJ old = SelectObject(memory, bitmap);
-      DrawGrid(memory, job, client);
-      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteObject(bitmap);
-    } else {
-      DrawGrid(dc, job, client);
-    }
-    if (memory) DeleteDC(memory);
-  }
-  EndPaint(window, &ps);
+  const PrintJob* job = GridJob(window);
+  if (job == nullptr) return PaintBuffered(window, nullptr);
+  PaintBuffered(window, [job](HDC dc, const RECT& client) { DrawGrid(dc, job, client); });
 }
 
 GridHit HitAt(HWND window, const PrintJob* job, int x, int y) {

@@ -500,26 +500,9 @@ void DrawPreview(HDC dc, const PrintJob* job, const RECT& client) {
 }
 
 void PaintPreview(HWND window) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window, &ps);
   const auto* job = reinterpret_cast<const PrintJob*>(GetWindowLongPtrA(window, 0));
-  RECT client;
-  GetClientRect(window, &client);
-  if (job) {
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, client.right + 1, client.bottom + 1) : 0;
-    if (bitmap) {
-      const HGDIOBJ old = SelectObject(memory, bitmap);
-      DrawPreview(memory, job, client);
-      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteObject(bitmap);
-    } else {
-      DrawPreview(dc, job, client);
-    }
-    if (memory) DeleteDC(memory);
-  }
-  EndPaint(window, &ps);
+  if (job == nullptr) return PaintBuffered(window, nullptr);
+  PaintBuffered(window, [job](HDC dc, const RECT& client) { DrawPreview(dc, job, client); });
 }
 
 LRESULT CALLBACK PaperPreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

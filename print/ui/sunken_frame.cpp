@@ -1,7 +1,13 @@
 #include "print/ui/sunken_frame.h"
 
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/blit.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
+#include "platform/user/paint.h"
+#include "platform/user/position.h"
+#include "platform/user/window.h"
 
 void DrawSunkenFrame(HDC dc, const RECT* rect) {
   RECT r = *rect;
@@ -15,4 +21,26 @@ void DrawSunkenFrame(HDC dc, const RECT* rect) {
   fill(BLACK_BRUSH);
   ++r.left, ++r.top;
   fill(GRAY_BRUSH);
+}
+
+void PaintBuffered(HWND window, const std::function<void(HDC, const RECT&)>& draw) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  RECT client;
+  GetClientRect(window, &client);
+  if (draw) {
+    const HDC memory = CreateCompatibleDC(dc);
+    const HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, client.right + 1, client.bottom + 1) : 0;
+    if (bitmap) {
+      const HGDIOBJ old = SelectObject(memory, bitmap);
+      draw(memory, client);
+      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+      SelectObject(memory, old);
+      DeleteObject(bitmap);
+    } else {
+      draw(dc, client);
+    }
+    if (memory) DeleteDC(memory);
+  }
+  EndPaint(window, &ps);
 }
