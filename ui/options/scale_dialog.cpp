@@ -148,9 +148,22 @@ double ScaleFromShown(double shown, int32_t flag) {
   return value;
 }
 
+namespace {
+
+double Rounded(double shown) { return std::round(shown * 1e5) / 1e5; }
+
+// A field that still shows its value, to the field's decimals, keeps it: converting back would
+// move it by a hair and tell an untouched dialog from a changed one.
+void ReadAxis(HWND dialog, int id, double* value, int32_t flag) {
+  const double shown = VfGetValue(dialog, id, UNIT_NONE);
+  if (Rounded(shown) != Rounded(ScaleShown(*value, flag))) *value = ScaleFromShown(shown, flag);
+}
+
+}  // namespace
+
 void ScaleDlgRead(HWND dialog, ScaleSettings* settings) {
-  settings->x = ScaleFromShown(VfGetValue(dialog, SCALE_ID_X, UNIT_NONE), settings->xFlag);
-  settings->y = ScaleFromShown(VfGetValue(dialog, SCALE_ID_Y, UNIT_NONE), settings->yFlag);
+  ReadAxis(dialog, SCALE_ID_X, &settings->x, settings->xFlag);
+  ReadAxis(dialog, SCALE_ID_Y, &settings->y, settings->yFlag);
 }
 
 INT_PTR CALLBACK ScaleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
