@@ -28,6 +28,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/input.h"
 #include "platform/user/queue.h"
+#include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/menus/ui_record.h"
@@ -549,6 +550,24 @@ TEST_F(ShellTest, TheDisplayPagePreviewsTheCheckerAndCalibratesTheScreen) {
   ASSERT_EQ(Stop(), 0);
   ASSERT_TRUE(Start());
   EXPECT_EQ(app_->m_preferences->m_screenResolutionX, 3281) << "kept over the restart";
+  ASSERT_EQ(Stop(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheDisplayPageLooks) {
+  ASSERT_TRUE(Start());
+  std::string shot = "not taken";
+  RunSheet(
+      [&](CPrefsSheet& sheet) {
+        Show(sheet, sheet.m_displayPage);
+        UpdateWindow(sheet.m_hWnd);
+        shot = CompareWindowGolden(sheet.m_hWnd, "ui/shell", "prefs_display_page");
+      },
+      IDCANCEL);
+  EXPECT_EQ(shot, "");
   ASSERT_EQ(Stop(), 0);
 }
 
