@@ -233,6 +233,8 @@ int ZoomIn(CImageView* view, const POINT* centre);
 int ZoomOut(CImageView* view, const POINT* centre);
 int ZoomToFit(CImageView* view);
 void ZoomActualSize(CImageView* view);
+// The actual-size ratio of the record's image on the screen as the preferences calibrate it.
+ZoomRatio ZoomActualOnScreen(const DocRecord* record);
 int ZoomToRect(CImageView* view, const RECT* rect);
 // The zoom the zoom box's text asks for: the fit text, the actual-size text, or a percentage
 // (the view's own when the text is empty); then the box shows the view's percentage.

@@ -75,12 +75,8 @@ int CImageView::SetupContext(int32_t* width, int32_t* height) {
   const int32_t availW = std::max<int32_t>(0, client.right - client.left - FrameExtraWidth());
   const int32_t availH = std::max<int32_t>(0, client.bottom - client.top - FrameExtraHeight());
   m_display = ShellDisplay();
-  const double screen = m_display ? m_display->pixelsPerInchX : 96;
-  // Image resolutions are dots per 1000 m; one inch is 0.0254 m.
-  const double image = record->xResolution * 0.0254 / 1000.0;
-  const ZoomRatio r =
-      ZoomRatioOfSetting(GetZoomSetting(), availW, availH, record->width, record->height,
-                         ZoomActualRatio(record->width, screen, image));
+  const ZoomRatio r = ZoomRatioOfSetting(GetZoomSetting(), availW, availH, record->width,
+                                         record->height, ZoomActualOnScreen(record));
   CtxSetScale(m_ctx, r.device, r.device, r.image, -r.image);
   const POINT imageOrigin = {0, record->height - 1}, deviceOrigin = {0, 0};
   CtxSetImageOrigin(nullptr, m_ctx, &imageOrigin);

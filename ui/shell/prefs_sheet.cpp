@@ -12,6 +12,7 @@ CPrefsSheet::CPrefsSheet() : CAppPropertySheet(PREFS_STR_CAPTION, nullptr, 0) {
   AddPage(&m_displayPage);
   AddPage(&m_marqueePage);
   AddPage(&m_plugInPage);
+  m_displayPage.m_measureUnit = &m_generalPage.m_unit;
 }
 
 BOOL CPrefsSheet::OnInitDialog() {

@@ -12,6 +12,7 @@
 #include "raster/view_map.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/image_view.h"
+#include "ui/shell/preferences.h"
 #include "ui/shell/tools.h"
 #include "ui/shell/shell_classes.h"
 #include "ui/shell/zoom_box.h"
@@ -107,11 +108,14 @@ int ZoomToFit(CImageView* view) {
 void ZoomActualSize(CImageView* view) {
   DocRecord* record = view ? view->GetRecord() : nullptr;
   if (record == nullptr) return;
-  DisplayContext* display = ShellDisplay();
-  const double screen = display ? display->pixelsPerInchX : 96;
-  const ZoomRatio r =
-      ZoomActualRatio(record->width, screen, record->xResolution * 0.0254 / 1000.0);
+  const ZoomRatio r = ZoomActualOnScreen(record);
   SetZoom(view, r.device, r.image, nullptr);
+}
+
+// Both in dots per metre: the calibration is kept so, image resolutions per 1000 metres.
+ZoomRatio ZoomActualOnScreen(const DocRecord* record) {
+  return ZoomActualRatio(record->width, GetPreferences()->m_screenResolutionX,
+                         record->xResolution / 1000.0);
 }
 
 int ZoomToRect(CImageView* view, const RECT* rect) {

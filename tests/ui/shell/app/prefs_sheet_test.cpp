@@ -28,6 +28,7 @@
 #include "platform/user/paint.h"
 #include "platform/user/input.h"
 #include "platform/user/queue.h"
+#include "tests/platform/user/golden.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/main_road_fixture.h"
 #include "ui/menus/ui_record.h"
@@ -38,6 +39,9 @@
 #include "ui/shell/image_app.h"
 #include "ui/shell/image_view.h"
 #include "ui/shell/prefs_sheet.h"
+#include "ui/options/scale_dialog.h"
+#include "raster/pixel.h"
+#include "document/doc_record.h"
 #include "ui/shell/view_paint.h"
 
 namespace {
@@ -488,6 +492,83 @@ TEST_F(ShellTest, TheDocumentWindowsShowTheCorrectionChosen) {
   SetMonitorCorrection(CMS_CORRECT_EXACT);
   EXPECT_EQ(ShellDisplay()->monitorTransform, g_colorContext->table);
   SetMonitorCorrection(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The display page's checkerboard preview follows its two colours; the calibration button edits
+// the screen's dots per foot (the measuring unit is inches), Cancel keeps them, and the
+// confirmed values reach the preferences and the actual-size zoom.
+TEST_F(ShellTest, TheDisplayPagePreviewsTheCheckerAndCalibratesTheScreen) {
+  ASSERT_TRUE(Start());
+  const ColorRec teal = ClrPlain(CLR_RGB, 0, 128, 128, 0);
+  const auto pixel = [](const ImageHeader* image, int x) {
+    ColorRec c = {};
+    ImgGetPixelRgb(&c, image, x, 0);
+    return std::vector<int>{c.comp[0], c.comp[1], c.comp[2]};
+  };
+  RunSheet(
+      [&](CPrefsSheet& sheet) {
+        CPrefsDisplayPage& display = sheet.m_displayPage;
+        const HWND page = Show(sheet, display);
+        const ImageHeader* preview = display.Preview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(pixel(preview, 0), (std::vector<int>{192, 192, 192}));
+        EXPECT_EQ(pixel(preview, 8), (std::vector<int>{255, 255, 255}));
+        display.SetColor(Display::CHECKER_2, teal);
+        EXPECT_EQ(pixel(preview, 0), (std::vector<int>{0, 128, 128})) << "refilled";
+        EXPECT_EQ(pixel(preview, 8), (std::vector<int>{255, 255, 255}));
+        const auto calibrate = [&](const char* typed, int button) {
+          Steps({[&](HWND box) {
+            char label[64] = "";
+            GetDlgItemTextA(box, SCALE_ID_X_LABEL, label, sizeof label);
+            EXPECT_STREQ(label, "Dots per ft");
+            SetWindowTextA(GetWindow(GetDlgItem(box, SCALE_ID_X), GW_CHILD), typed);
+            SendMessageA(box, WM_COMMAND, WPARAM(button), 0);
+          }});
+          SendMessageA(page, WM_COMMAND, MAKEWPARAM(Display::ID_CALIBRATE, BN_CLICKED),
+                       LPARAM(GetDlgItem(page, Display::ID_CALIBRATE)));
+        };
+        calibrate("2000", IDCANCEL);
+        EXPECT_EQ(display.m_calibration[0], 3355);
+        calibrate("1000", IDOK);
+        EXPECT_NEAR(display.m_calibration[0], 1000 / 0.3048, 1e-6);
+        EXPECT_EQ(display.m_calibration[1], 3413);
+      },
+      IDOK);
+  const CAppPreferences& p = *app_->m_preferences;
+  EXPECT_NEAR(p.m_screenResolutionX, 1000 / 0.3048, 1e-6);
+  // An image of 6562 dots per metre (twice the screen's) shows at half its size.
+  DocRecord record = {};
+  record.width = 100;
+  record.xResolution = 6561680;
+  const ZoomRatio actual = ZoomActualOnScreen(&record);
+  EXPECT_EQ(actual.device, 50);
+  EXPECT_EQ(actual.image, 100);
+  ASSERT_EQ(Stop(), 0);
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(app_->m_preferences->m_screenResolutionX, 3281) << "kept over the restart";
+  ASSERT_EQ(Stop(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellTest, TheDisplayPageLooks) {
+  ASSERT_TRUE(Start());
+  std::string shot = "not taken";
+  RunSheet(
+      [&](CPrefsSheet& sheet) {
+        Show(sheet, sheet.m_displayPage);
+        UpdateWindow(sheet.m_hWnd);
+        shot = CompareWindowGolden(sheet.m_hWnd, "ui/shell", "prefs_display_page");
+      },
+      IDCANCEL);
+  EXPECT_EQ(shot, "");
+  ASSERT_EQ(Stop(), 0);
 }
 
 }  // namespace
