@@ -1145,9 +1145,13 @@ TEST_F(DocWindowTest, TheZoomBoxTextZoomsTheView) {
   EXPECT_EQ(view->GetRatio().image, 3);
   ZoomFromText(view, "");  // the view's own
   EXPECT_EQ(view->GetRatio().image, 3);
+  // The image's inches as the screen's calibration measures them.
   ZoomFromText(view, "Actual Size");
-  EXPECT_EQ(view->GetRatio().device, view->GetRatio().image);
-  EXPECT_STREQ(ZoomBoxGetText(), "100%");
+  const ZoomRatio actual =
+      ZoomActualOnScreen(static_cast<CImageDocument*>(view->GetDocument())->record);
+  EXPECT_EQ(view->GetRatio().device, actual.device);
+  EXPECT_EQ(view->GetRatio().image, actual.image);
+  EXPECT_EQ(ZoomBoxGetText(), std::to_string(ZoomPercent(actual)) + "%");
   SendFrameCommand(ID_VIEW_ZOOM_1600);
   EXPECT_STREQ(ZoomBoxGetText(), "1600%");
   ZoomFromText(view, "Fit");
