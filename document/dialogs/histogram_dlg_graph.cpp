@@ -6,11 +6,10 @@
 #include "document/dialogs/histogram_stats.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/ui/buffered_paint.h"
 #include "framework/wnd/gdi.h"
 #include "framework/wnd/msg_map.h"
 #include "framework/wnd/wm_entries.h"
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -173,35 +172,30 @@ void CHistogramDlgGraph::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   const int cw = client.right, ch = client.bottom;
   if (cw <= 0 || ch <= 0) return;
-  const HDC dc = CreateCompatibleDC(paint.m_hDC);
-  const HBITMAP bitmap = CreateCompatibleBitmap(paint.m_hDC, cw, ch);
-  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  DrawSunkenFrame(dc, cw, ch);
-  // Inside the frame: a bar of height t covers t + 1 rows from the bottom row up, held inside.
-  const int width = std::min(cw - 2 * FRAME, count), height = ch - 2 * FRAME;
-  const int top = FRAME, bottom = ch - FRAME - 1;
-  if (bins && scaleMax > 0 && width > 0 && height > 0) {
-    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (int i = 0; i < width; ++i) {
-      const int t = int(std::min<int64_t>(int64_t(bins[i]) * height / scaleMax, height));
-      const int barTop = t > 0 ? std::max(bottom - t, top) : bottom + 1;
-      const int x = FRAME + i;
-      if (dragging && i >= selStart && i <= selEnd) {
-        // The dragged range shows inverted: black from the top down to its bars.
-        if (barTop > top) {
-          MoveToEx(dc, x, top, nullptr);
-          LineTo(dc, x, barTop);
+  UiPaintBuffered(paint.m_hDC, client, [&](HDC dc, const RECT&) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    DrawSunkenFrame(dc, cw, ch);
+    // Inside the frame: a bar of height t covers t + 1 rows from the bottom row up, held inside.
+    const int width = std::min(cw - 2 * FRAME, count), height = ch - 2 * FRAME;
+    const int top = FRAME, bottom = ch - FRAME - 1;
+    if (bins && scaleMax > 0 && width > 0 && height > 0) {
+      const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+      for (int i = 0; i < width; ++i) {
+        const int t = int(std::min<int64_t>(int64_t(bins[i]) * height / scaleMax, height));
+        const int barTop = t > 0 ? std::max(bottom - t, top) : bottom + 1;
+        const int x = FRAME + i;
+        if (dragging && i >= selStart && i <= selEnd) {
+          // The dragged range shows inverted: black from the top down to its bars.
+          if (barTop > top) {
+            MoveToEx(dc, x, top, nullptr);
+            LineTo(dc, x, barTop);
+          }
+        } else if (t > 0) {
+          MoveToEx(dc, x, bottom, nullptr);
+          LineTo(dc, x, barTop - 1);
         }
-      } else if (t > 0) {
-        MoveToEx(dc, x, bottom, nullptr);
-        LineTo(dc, x, barTop - 1);
       }
+      SelectObject(dc, oldPen);
     }
-    SelectObject(dc, oldPen);
-  }
-  BitBlt(paint.m_hDC, 0, 0, cw, ch, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  });
 }

@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "effects/effect_settings.h"
+#include "foundation/ui/buffered_paint.h"
 #include "framework/wnd/gdi.h"
 #include "framework/wnd/wm_entries.h"
-#include "platform/gdi/blit.h"
-#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
@@ -115,39 +114,34 @@ void CHistogramGraph::OnPaint() {
   ::GetClientRect(m_hWnd, &client);
   const int cw = client.right, ch = client.bottom;
   if (cw <= 0 || ch <= 0) return;
-  const HDC dc = CreateCompatibleDC(paint.m_hDC);
-  const HBITMAP bitmap = CreateCompatibleBitmap(paint.m_hDC, cw, ch);
-  const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  DrawSunkenFrame(dc, cw, ch);
-  const int left = 2, bottom = ch - 3;
-  const int w = cw - 4, H = ch - 5;
-  if (scaleTop != 0 && w > 0 && H > 0) {
-    const auto height = [&](const uint32_t* series, int x) {
-      const int64_t h = int64_t(series[int64_t(count) * x / w]) * H / scaleTop;
-      return int(std::min<int64_t>(h, H));
-    };
-    const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    for (int x = 0; x < w; ++x) {
-      const int h = height(bars, x);
-      if (h == 0) continue;
-      MoveToEx(dc, left + x, bottom, nullptr);
-      LineTo(dc, left + x, bottom - h - 1);
+  UiPaintBuffered(paint.m_hDC, client, [&](HDC dc, const RECT&) {
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    DrawSunkenFrame(dc, cw, ch);
+    const int left = 2, bottom = ch - 3;
+    const int w = cw - 4, H = ch - 5;
+    if (scaleTop != 0 && w > 0 && H > 0) {
+      const auto height = [&](const uint32_t* series, int x) {
+        const int64_t h = int64_t(series[int64_t(count) * x / w]) * H / scaleTop;
+        return int(std::min<int64_t>(h, H));
+      };
+      const HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+      for (int x = 0; x < w; ++x) {
+        const int h = height(bars, x);
+        if (h == 0) continue;
+        MoveToEx(dc, left + x, bottom, nullptr);
+        LineTo(dc, left + x, bottom - h - 1);
+      }
+      if (curve) {
+        const HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+        SelectObject(dc, red);
+        std::vector<POINT> points(size_t(w) + 1);
+        for (int x = 0; x < w; ++x) points[size_t(x)] = {left + x, bottom - height(curve, x)};
+        points[size_t(w)] = {left + w, points[size_t(w) - 1].y};
+        Polyline(dc, points.data(), w + 1);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(red);
+      }
+      SelectObject(dc, oldPen);
     }
-    if (curve) {
-      const HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-      SelectObject(dc, red);
-      std::vector<POINT> points(size_t(w) + 1);
-      for (int x = 0; x < w; ++x) points[size_t(x)] = {left + x, bottom - height(curve, x)};
-      points[size_t(w)] = {left + w, points[size_t(w) - 1].y};
-      Polyline(dc, points.data(), w + 1);
-      SelectObject(dc, GetStockObject(BLACK_PEN));
-      DeleteObject(red);
-    }
-    SelectObject(dc, oldPen);
-  }
-  BitBlt(paint.m_hDC, 0, 0, cw, ch, dc, 0, 0, SRCCOPY);
-  SelectObject(dc, oldBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
+  });
 }

@@ -15,8 +15,6 @@
 #include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
 #include "platform/controls/controls.h"
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/blit.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"

@@ -1,8 +1,6 @@
 #include "print/ui/sunken_frame.h"
 
-#include "platform/gdi/bitmap.h"
-#include "platform/gdi/blit.h"
-#include "platform/gdi/dc.h"
+#include "foundation/ui/buffered_paint.h"
 #include "platform/gdi/draw.h"
 #include "platform/gdi/objects.h"
 #include "platform/user/paint.h"
@@ -28,19 +26,6 @@ void PaintBuffered(HWND window, const std::function<void(HDC, const RECT&)>& dra
   const HDC dc = BeginPaint(window, &ps);
   RECT client;
   GetClientRect(window, &client);
-  if (draw) {
-    const HDC memory = CreateCompatibleDC(dc);
-    const HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, client.right + 1, client.bottom + 1) : 0;
-    if (bitmap) {
-      const HGDIOBJ old = SelectObject(memory, bitmap);
-      draw(memory, client);
-      BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old);
-      DeleteObject(bitmap);
-    } else {
-      draw(dc, client);
-    }
-    if (memory) DeleteDC(memory);
-  }
+  if (draw) UiPaintBuffered(dc, client, draw);
   EndPaint(window, &ps);
 }

@@ -7,6 +7,6 @@
 
 // White, grey, light grey, black and grey stock fills, each a pixel further in, over `rect`.
 void DrawSunkenFrame(HDC dc, const RECT* rect);
-// Paints the window's client area with `draw` through an off-screen bitmap (straight onto the
-// window when no bitmap can be made); nothing is drawn without `draw`.
+// Paints the window's client area with `draw` through an off-screen bitmap; nothing is drawn
+// without `draw`.
 void PaintBuffered(HWND window, const std::function<void(HDC, const RECT&)>& draw);
