@@ -6,25 +6,25 @@
 #include <string>
 
 #include "platform/base/bytes.h"
+#include "platform/base/codepage.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/escape.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/mapping.h"
 
 namespace {
 
 // The bytes one pass-through block carries here.
 constexpr size_t kBlockText = 4000;
 
-bool Write(HDC dc, const std::string& text) {
-  for (size_t at = 0; at < text.size(); at += kBlockText) {
-    const size_t n = std::min(kBlockText, text.size() - at);
-    std::string block(2, '\0');
-    LePutU16(reinterpret_cast<uint8_t*>(block.data()), uint32_t(n));
-    block.append(text, at, n);
-    if (Escape(dc, PASSTHROUGH, int(n), block.data(), nullptr) != int(n)) return false;
-  }
-  return true;
-}
+// A page's procedure that gives a font re-encoded to ISO Latin-1 under a name of its own (made
+// once a page): /face /name -> font. The apostrophe and the grave accent keep their ASCII
+// glyphs, which the standard vector gives as quotes.
+constexpr char kLatin1Procedure[] =
+    "/LimnerLatin1 {dup FontDirectory exch known {exch pop findfont} {exch findfont dup length "
+    "dict begin {1 index /FID ne {def} {pop pop} ifelse} forall /Encoding ISOLatin1Encoding 256 "
+    "array copy dup 39 /quotesingle put dup 96 /grave put def currentdict end definefont} "
+    "ifelse} bind def\n";
 
 // The face name as a PostScript font name: no blanks, "-Bold" for a bold weight.
 std::string FontName(HDC dc, const TEXTMETRICA& metrics) {
@@ -40,24 +40,47 @@ std::string FontName(HDC dc, const TEXTMETRICA& metrics) {
   return name;
 }
 
-// A PostScript string of the text: the delimiters escaped, each character beyond ASCII (a UTF-8
-// sequence) as one question mark, since the fonts are selected in their standard encoding.
-std::string PsString(const char* text, int count) {
+// The logical-to-device scale of an axis (1 for a broken mapping).
+double AxisScale(int viewport, int window) { return window ? double(viewport) / window : 1.0; }
+
+}  // namespace
+
+bool PsTextWrite(HDC dc, std::string_view text) {
+  for (size_t at = 0; at < text.size(); at += kBlockText) {
+    const size_t n = std::min(kBlockText, text.size() - at);
+    std::string block(2, '\0');
+    LePutU16(reinterpret_cast<uint8_t*>(block.data()), uint32_t(n));
+    block.append(text, at, n);
+    if (Escape(dc, PASSTHROUGH, int(n), block.data(), nullptr) != int(n)) return false;
+  }
+  return true;
+}
+
+std::string PsTextString(const char* text, int count) {
+  const std::string_view view(text, size_t(std::max(count, 0)));
   std::string out = "(";
-  for (int i = 0; i < count; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) {
-      if (c >= 0xC0 || i == 0 || static_cast<unsigned char>(text[i - 1]) < 0x80) out += '?';
+  for (size_t i = 0; i < view.size();) {
+    const unsigned char c = static_cast<unsigned char>(view[i]);
+    if (c < 0x80) {
+      if (c == '(' || c == ')' || c == '\\') out += '\\';
+      out += c < 32 ? ' ' : char(c);
+      ++i;
       continue;
     }
-    if (c == '(' || c == ')' || c == '\\') out += '\\';
-    if (c < 32) out += ' ';
-    else out += char(c);
+    uint32_t code = 0;
+    const size_t length = CharDecodeUtf8(view, i, &code);
+    // A broken sequence is one unknown character a byte.
+    i += length ? length : 1;
+    if (length && code >= 0xA0 && code <= 0xFF) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", unsigned(code));
+      out += escaped;
+    } else {
+      out += '?';
+    }
   }
   return out + ")";
 }
-
-}  // namespace
 
 bool PsTextPrinter(HDC dc) {
   const int32_t query = PASSTHROUGH;
@@ -72,25 +95,41 @@ bool PsTextPageBegin(HDC dc, int page, const RECT& clip) {
   const double sx = 72.0 / dpiX, sy = 72.0 / dpiY;
   const double tx = GetDeviceCaps(dc, PHYSICALOFFSETX) * sx;
   const double ty = (paperHeight - GetDeviceCaps(dc, PHYSICALOFFSETY)) * sy;
-  char text[512];
+  // Device pixels to points, then the context's logical units to device pixels.
+  SIZE window = {1, 1}, viewport = {1, 1};
+  POINT windowOrigin = {0, 0}, viewportOrigin = {0, 0};
+  GetWindowExtEx(dc, &window);
+  GetViewportExtEx(dc, &viewport);
+  GetWindowOrgEx(dc, &windowOrigin);
+  GetViewportOrgEx(dc, &viewportOrigin);
+  const double ax = AxisScale(viewport.cx, window.cx), ay = AxisScale(viewport.cy, window.cy);
+  char text[768];
   std::snprintf(text, sizeof text,
-                "%%%%Page: %d %d\nsave\n%.4f %.4f translate %.6f %.6f scale\n"
+                "%%%%Page: %d %d\nsave\n%s%.4f %.4f translate %.6f %.6f scale\n"
+                "[%.9g 0 0 %.9g %.9g %.9g] concat\n"
                 "newpath %ld %ld moveto %ld %ld lineto %ld %ld lineto %ld %ld lineto closepath "
                 "clip newpath\n",
-                page, page, tx, ty, sx, -sy, long(clip.left), long(clip.top), long(clip.right),
-                long(clip.top), long(clip.right), long(clip.bottom), long(clip.left),
-                long(clip.bottom));
-  return Write(dc, text);
+                page, page, kLatin1Procedure, tx, ty, sx, -sy, ax, ay,
+                viewportOrigin.x - windowOrigin.x * ax, viewportOrigin.y - windowOrigin.y * ay,
+                long(clip.left), long(clip.top), long(clip.right), long(clip.top), long(clip.right),
+                long(clip.bottom), long(clip.left), long(clip.bottom));
+  return PsTextWrite(dc, text);
 }
 
 bool PsTextShow(HDC dc, int x, int baseline, const char* text, int count) {
   TEXTMETRICA metrics;
   if (!GetTextMetricsA(dc, &metrics)) return false;
-  const long em = long(metrics.tmHeight - metrics.tmInternalLeading);
-  char head[256];
-  std::snprintf(head, sizeof head, "/%s findfont [%ld 0 0 %ld 0 0] makefont setfont %d %d moveto ",
-                FontName(dc, metrics).c_str(), em, -em, x, baseline);
-  return Write(dc, head + PsString(text, count) + " show\n");
+  // The em in logical units of each axis (the metrics give the vertical one).
+  SIZE window = {1, 1}, viewport = {1, 1};
+  GetWindowExtEx(dc, &window);
+  GetViewportExtEx(dc, &viewport);
+  const double emY = double(metrics.tmHeight - metrics.tmInternalLeading);
+  const double emX = emY * std::abs(AxisScale(viewport.cy, window.cy) / AxisScale(viewport.cx, window.cx));
+  const std::string name = FontName(dc, metrics);
+  char head[320];
+  std::snprintf(head, sizeof head, "/%s /%s-Latin1 LimnerLatin1 [%.6g 0 0 %.6g 0 0] makefont setfont %d %d moveto ",
+                name.c_str(), name.c_str(), emX, -emY, x, baseline);
+  return PsTextWrite(dc, head + PsTextString(text, count) + " show\n");
 }
 
-bool PsTextPageEnd(HDC dc) { return Write(dc, "restore showpage\n"); }
+bool PsTextPageEnd(HDC dc) { return PsTextWrite(dc, "restore showpage\n"); }
