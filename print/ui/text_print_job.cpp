@@ -7,7 +7,6 @@
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
 #include "platform/base/msgbox_codes.h"
-#include "platform/base/paths.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/mapping.h"
@@ -15,13 +14,11 @@
 #include "platform/gdi/printer.h"
 #include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
-#include "platform/print/dev_mode.h"
 #include "platform/user/dialog.h"
-#include "print/page_table.h"
 #include "print/print_job.h"
-#include "print/ui/print_dialog.h"
 #include "print/ui/print_run.h"
 #include "print/ui/text_page_ps.h"
+#include "print/ui/text_printer.h"
 
 namespace {
 
@@ -29,8 +26,6 @@ namespace {
 constexpr char kFooterSample[] = "0123456789";
 // The size of the context's own font while the job prints (the footer's font).
 constexpr int kDeviceFontPoints = 10;
-// The print dialog's source kind of a job that is not a document's: no options or profile.
-constexpr uint8_t kTextSource = 10;
 
 struct Segment {
   int x;
@@ -92,49 +87,14 @@ INT_PTR CTextPrintJob::Print() {
 }
 
 INT_PTR CTextPrintJob::RunDialog(CString* outputFile, CString* printer) {
-  PrintRequest* request = PrnRequestCreate();
-  if (!request) return IDCANCEL;
-  char title[PRN_TITLE_BYTES];
-  lstrcpynA(title, m_title.GetString(), sizeof title);
-  request->ownerWindow = m_owner;
-  request->titleText = title;
-  request->sourceCode = kTextSource;
-  request->showProgress = 0;
-  request->pageCount = request->firstPage = request->lastPage = 1;
-  // The dialog offers the printers, their properties, copies and the print file; the preview
-  // shows documents only.
-  const PrnPreviewRunner preview = PrnGetPreviewRunner();
-  PrnSetPreviewRunner(nullptr);
-  PrintJob* job = PrnPrepareJob(request);
-  INT_PTR result = job ? PrnPrintDialogRun(job, m_owner) : PRN_DIALOG_CANCEL;
-  PrnSetPreviewRunner(preview);
-  if (result == PRN_DIALOG_PRINT) {
-    DEVMODEA* mode = nullptr;
-    if (job->deviceMode && MemBlockSize(job->deviceMode) >= sizeof(DEVMODEA))
-      mode = static_cast<DEVMODEA*>(MemBlockLock(job->deviceMode));
-    m_dc = CreateDCA(job->driverName, job->deviceName, nullptr, mode);
-    *printer = job->deviceName ? job->deviceName : "";
-    if (mode) MemBlockUnlock(job->deviceMode);
-    char path[PRN_PATH_BYTES] = "";
-    if (job->outputFlags & OUT_TO_FILE) {
-      const bool named = job->outputFolder[0]
-                             ? PathJoin(path, sizeof path, job->outputFolder, job->outputName)
-                             : PathCopy(path, sizeof path, job->outputName);
-      // A print file whose name does not fit prints nowhere rather than somewhere else.
-      if (!named && m_dc) {
-        DeleteDC(m_dc);
-        m_dc = 0;
-      }
-      *outputFile = path;
-    }
-  }
-  if (job) {
-    PrnReleaseLayout(job);
-    PrnJobEnd(job);
-    PrnJobFree(job);
-  }
-  PrnRequestFree(request);
-  return result == PRN_DIALOG_PRINT ? IDOK : IDCANCEL;
+  TextPrinterChoice choice;
+  if (!PrnChooseTextPrinter(m_owner, m_title.GetString(), TextPrinterStart{}, &choice)) return IDCANCEL;
+  *printer = choice.device;
+  *outputFile = choice.printFile;
+  // A print file whose name did not fit gives no context: the document then does not print.
+  if (!choice.toFile || choice.printFile[0]) m_dc = PrnTextPrinterDC(choice.driver, choice.device, choice.deviceMode);
+  MemBlockFree(choice.deviceMode);
+  return IDOK;
 }
 
 int CTextPrintJob::TextHeight(const CString& text) {
