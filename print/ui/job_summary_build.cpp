@@ -475,23 +475,3 @@ int JobSummaryDefaultFile(const PrintJob* job, char* folder, char* name) {
   PathCopy(folder, PRN_PATH_BYTES, out.c_str());
   return name[0] || folder[0];
 }
-
-int PrnJobSummaryOutput(PrintJob* job) {
-  JobOptionBlock* block = job->optionBlock;
-  if (!block) return 0;
-  JobSummary summary = {};
-  int result = 0;
-  if (JobSummaryBuild(&summary, job) && (block->optionBits & SUMMARY_OPT_WRITE_FILE)) {
-    char folder[PRN_PATH_BYTES], name[PRN_PATH_BYTES];
-    const char* path = block->texts[SUMMARY_FILE_PATH];
-    const char* where = block->texts[SUMMARY_FOLDER];
-    if (!path || !*path || !where) {
-      JobSummaryDefaultFile(job, folder, name);
-      path = name;
-      where = folder;
-    }
-    result = JobSummaryWriteFile(job, &summary, path, where);
-  }
-  JobSummaryFree(&summary);
-  return result;
-}

@@ -1,6 +1,6 @@
 // The job summary: a report of one print job (the document, the printer and paper, the job's
 // options, the plates with their screens, the fonts and image files the output used) built as
-// a plain record of texts, and written into a text file after the job's sheets.
+// a plain record of texts, and written as text.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -67,6 +67,3 @@ int JobSummaryWriteFile(const PrintJob* job, const JobSummary* summary, const ch
 // The document's name with the summary file's extension and the job's output folder (buffers of
 // PRN_PATH_BYTES); non-zero when either is not empty.
 int JobSummaryDefaultFile(const PrintJob* job, char* folder, char* name);
-// After the job's sheets: builds the summary and writes its text file when the option block
-// asks for it; 1 done, 0 failed or nothing to do.
-int PrnJobSummaryOutput(PrintJob* job);

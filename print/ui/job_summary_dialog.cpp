@@ -1,10 +1,12 @@
 #include "print/ui/job_summary_dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
 
 #include "foundation/app_handles.h"
+#include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
@@ -15,6 +17,7 @@
 #include "platform/base/paths.h"
 #include "platform/comdlg/commdlg.h"
 #include "platform/controls/controls.h"
+#include "platform/print/dev_mode.h"
 #include "platform/user/dialog.h"
 #include "platform/user/menu.h"
 #include "platform/user/messages.h"
@@ -28,12 +31,13 @@
 #include "print/ui/job_summary_build.h"
 #include "print/ui/options_page.h"
 #include "print/ui/print_options_dialog.h"
+#include "print/ui/text_printer.h"
 
 namespace {
 
 constexpr int ID_HELP_BUTTON = 9;
-// The check boxes of option bits 0 to 6, in bit order.
-constexpr int OPTION_BOXES[] = {1008, 1009, 1010, 1011, 1012, 1013, JOB_SUMMARY_ID_WRITE_FILE};
+// The check boxes of option bits 0 to 7, in bit order.
+constexpr int OPTION_BOXES[] = {1008, 1009, 1010, 1011, 1012, 1013, JOB_SUMMARY_ID_WRITE_FILE, JOB_SUMMARY_ID_PRINT_PAGE};
 constexpr int BOX_PLATES = 1011, BOX_FILES = 1013;
 // The print-style settings of the summary's options.
 constexpr int STYLE_SETTINGS[] = {35, 36, 37};
@@ -43,6 +47,7 @@ constexpr const char* CLOSING_LINE = "";
 // The save dialog's texts by kind (0 the print file, 1 the summary text file).
 constexpr UINT TITLE_OF[] = {12468, 12465}, EXTENSION_OF[] = {12469, 12466}, FILTER_OF[] = {12470, 12467};
 constexpr UINT STR_PROPOSED_EXTENSION = 12471;  // + kind
+constexpr UINT STR_SUMMARY_DOCUMENT = 12561;
 constexpr DWORD SAVE_FLAGS = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | OFN_NOREADONLYRETURN;
 
 // What the dialog holds in its window data.
@@ -92,6 +97,7 @@ BOOL OnInit(HWND dialog, PrintJob* job) {
   EnableItem(dialog, BOX_PLATES, job->outputFlags & OUT_SEPARATIONS);
   EnableItem(dialog, BOX_FILES, job->deviceFlags & DEV_POSTSCRIPT);
   EnableItem(dialog, JOB_SUMMARY_ID_CHOOSE_FILE, block->optionBits & SUMMARY_OPT_WRITE_FILE);
+  EnableItem(dialog, JOB_SUMMARY_ID_CHOOSE_PRINTER, block->optionBits & SUMMARY_OPT_PRINT_PAGE);
   if (JobSummaryBuild(&data->summary, job)) FillList(dialog, job, &data->summary);
   else ReportError(REPORT_CODE_GENERAL, __FILE__, __LINE__, nullptr, 1);
   if (data->summary.title) SetWindowTextA(dialog, data->summary.title);
@@ -110,6 +116,44 @@ void OnChooseFile(HWND dialog, PrintJob* job) {
   if (!JobSummaryChooseFile(dialog, job, 1, folder, path)) return;
   Keep(job->optionBlock, SUMMARY_FILE_PATH, path);
   Keep(job->optionBlock, SUMMARY_FOLDER, folder);
+}
+
+void Forget(JobOptionBlock* block, int index) {
+  MemFree(block->texts[index]);
+  block->texts[index] = nullptr;
+}
+
+// The printer the page prints on, chosen in the print dialog: its names and settings, and the
+// print file with its folder, which are forgotten when the page goes to the printer itself.
+void OnChoosePrinter(HWND dialog, PrintJob* job) {
+  JobOptionBlock* block = job->optionBlock;
+  const TextPrinterStart start = {block->texts[SUMMARY_DEVICE], block->texts[SUMMARY_DRIVER], block->deviceMode,
+                                  block->texts[SUMMARY_PRINT_FILE] != nullptr};
+  TextPrinterChoice choice;
+  if (!PrnChooseTextPrinter(dialog, ResLoadString(STR_SUMMARY_DOCUMENT), start, &choice)) return;
+  Keep(block, SUMMARY_DEVICE, choice.device);
+  Keep(block, SUMMARY_DRIVER, choice.driver);
+  if (choice.printFile[0] && Keep(block, SUMMARY_PRINT_FILE, choice.printFile)) {
+    Keep(block, SUMMARY_FOLDER, choice.printFolder);
+  } else {
+    Forget(block, SUMMARY_FOLDER);
+    Forget(block, SUMMARY_PRINT_FILE);
+  }
+  // The fixed part of the printer's settings, in a block of their size.
+  MemBlockFree(block->deviceMode);
+  block->deviceMode = nullptr;
+  if (choice.deviceMode) {
+    const size_t size = MemBlockSize(choice.deviceMode);
+    MemBlock* kept = MemBlockAlloc(size);
+    const void* from = MemBlockLock(choice.deviceMode);
+    void* to = kept ? MemBlockLock(kept) : nullptr;
+    if (from && to) std::memcpy(to, from, std::min(size, sizeof(DEVMODEA)));
+    if (to) MemBlockUnlock(kept);
+    if (from) MemBlockUnlock(choice.deviceMode);
+    if (from && to) block->deviceMode = kept;
+    else MemBlockFree(kept);
+    MemBlockFree(choice.deviceMode);
+  }
 }
 
 void OnOk(HWND dialog, PrintJob* job) {
@@ -136,6 +180,12 @@ BOOL OnCommand(HWND dialog, SummaryDialogData* data, int id, UINT code) {
       return TRUE;
     case JOB_SUMMARY_ID_CHOOSE_FILE:
       if (code == BN_CLICKED) OnChooseFile(dialog, data->job);
+      return TRUE;
+    case JOB_SUMMARY_ID_PRINT_PAGE:
+      if (code == BN_CLICKED) EnableItem(dialog, JOB_SUMMARY_ID_CHOOSE_PRINTER, ItemChecked(dialog, id));
+      return TRUE;
+    case JOB_SUMMARY_ID_CHOOSE_PRINTER:
+      if (code == BN_CLICKED) OnChoosePrinter(dialog, data->job);
       return TRUE;
     default: return FALSE;
   }

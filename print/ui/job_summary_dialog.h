@@ -1,5 +1,6 @@
-// The job summary dialog: the summary of a job in a list, the sections its text file shows,
-// and whether and where the file is written after the job's sheets.
+// The job summary dialog: the summary of a job in a list, the sections its text file and page
+// show, whether and where the file is written after the job's sheets, and whether and on which
+// printer the page prints.
 #pragma once
 #include "platform/base/types.h"
 
@@ -10,8 +11,10 @@ inline constexpr int JOB_SUMMARY_HELP_CONTEXT = 8502;
 enum : int {
   JOB_SUMMARY_ID_DOCUMENT = 1008,  // then printer, options, plates, fonts, files, write the file
   JOB_SUMMARY_ID_WRITE_FILE = 1014,
+  JOB_SUMMARY_ID_CHOOSE_PRINTER = 1015,
   JOB_SUMMARY_ID_CHOOSE_FILE = 1016,
   JOB_SUMMARY_ID_LIST = 6024,
+  JOB_SUMMARY_ID_PRINT_PAGE = 6025,
 };
 
 // The save dialog for the summary text file (kind 1) or the summary's print file (kind 0):

@@ -37,7 +37,7 @@
 #include "print/targets/print_targets.h"
 #include "print/ui/duplex_print.h"
 #include "print/ui/print_dialog.h"
-#include "print/ui/job_summary_build.h"
+#include "print/ui/job_summary_output.h"
 #include "print/ui/print_output_file.h"
 #include "print/ui/print_progress.h"
 #include "print/ui/ps_warning_dlg.h"

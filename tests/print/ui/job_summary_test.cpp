@@ -3,12 +3,15 @@
 // written after the sheets, and the dialog with its list, check boxes and buttons.
 #include "print/ui/job_summary_build.h"
 #include "print/ui/job_summary_dialog.h"
+#include "print/ui/job_summary_output.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +19,11 @@
 #include "color/color_rec.h"
 #include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/mapping.h"
+#include "platform/gdi/objects.h"
+#include "platform/gdi/text.h"
 #include "platform/print/dev_mode.h"
 #include "platform/user/paint.h"
 #include "platform/user/snapshot.h"
@@ -236,6 +244,7 @@ TEST_F(JobSummaryTest, TheSheetsAreFollowedByTheFileInTheOutputFolderUnlessOneWa
   std::filesystem::create_directories(folder);
   std::snprintf(job_->outputFolder, sizeof job_->outputFolder, "%s/", folder.c_str());
   JobOptionBlock* block = job_->optionBlock;
+  block->optionBits &= ~SUMMARY_OPT_PRINT_PAGE;
   EXPECT_EQ(PrnJobSummaryOutput(job_), 0) << "the file is written only when asked for";
   EXPECT_FALSE(std::filesystem::exists(folder / "harbour.txt"));
   block->optionBits |= SUMMARY_OPT_WRITE_FILE;
@@ -325,6 +334,284 @@ TEST_F(JobSummaryTest, TheOptionsPageOpensItAndWritingTicksTheSummaryBox) {
   });
   EXPECT_EQ(caption, "Job summary: harbour.lim");
   EXPECT_TRUE(ticked);
+}
+
+// The summary's page: where it prints, read back as a file.
+class JobSummaryPageTest : public JobSummaryTest {
+ protected:
+  void SetUp() override {
+    JobSummaryTest::SetUp();
+    char folder[] = "/tmp/limner-summary-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    folder_ = folder;
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    JobSummaryTest::TearDown();
+  }
+  // The page goes to the queue, into the print file.
+  void PageTo(const char* queue) {
+    JobOptionBlock* block = job_->optionBlock;
+    const std::string texts[][2] = {{std::to_string(SUMMARY_DEVICE), queue},
+                                    {std::to_string(SUMMARY_DRIVER), job_->driverName},
+                                    {std::to_string(SUMMARY_PRINT_FILE), File()}};
+    for (const auto& [index, text] : texts) {
+      char*& field = block->texts[std::stoi(index)];
+      MemFree(field);
+      field = static_cast<char*>(MemCalloc(1, PRN_PATH_BYTES));
+      std::snprintf(field, PRN_PATH_BYTES, "%s", text.c_str());
+    }
+  }
+  std::string File() const { return folder_ + "/summary.prn"; }
+  std::string Printed() const {
+    std::ifstream in(File(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  static std::string GsText(const std::string& ps) {
+    std::string out, err;
+    EXPECT_EQ(RunGhostscript({"-sDEVICE=txtwrite", "-sOutputFile=-"}, ps, &out, &err), 0) << err;
+    return out;
+  }
+  // The first of the texts that does not follow the ones before it in `text`; empty when all do.
+  static std::string FirstOutOfOrder(const std::string& text, const Lines& texts) {
+    size_t at = 0;
+    for (const std::string& t : texts) {
+      at = text.find(t, at);
+      if (at == std::string::npos) return t;
+      at += t.size();
+    }
+    return "";
+  }
+
+  // The shown strings of a PostScript stream with their page and the left of their baseline.
+  struct ShownText {
+    int page, x, y;
+    std::string text;
+  };
+  static std::vector<ShownText> Shows(const std::string& ps) {
+    static const std::regex kPage(R"(^%%Page: (\d+))");
+    static const std::regex kShow(R"((-?\d+) (-?\d+) moveto \((.*)\) show$)");
+    std::vector<ShownText> shown;
+    int page = 0;
+    std::istringstream in(ps);
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, kPage)) page = std::stoi(m[1]);
+      else if (std::regex_search(line, m, kShow)) shown.push_back({page, std::stoi(m[1]), std::stoi(m[2]), m[3]});
+    }
+    return shown;
+  }
+  // The printable area of the queue's paper in the page's units (2540 an inch).
+  static int PageWidth(const char* queue) {
+    const HDC dc = CreateDCA("WINSPOOL", queue, nullptr, nullptr);
+    const int width = int(std::lround(GetDeviceCaps(dc, HORZRES) * 2540.0 / GetDeviceCaps(dc, LOGPIXELSX)));
+    DeleteDC(dc);
+    return width;
+  }
+  static int PageHeight(const char* queue) {
+    const HDC dc = CreateDCA("WINSPOOL", queue, nullptr, nullptr);
+    const int height = int(std::lround(GetDeviceCaps(dc, VERTRES) * 2540.0 / GetDeviceCaps(dc, LOGPIXELSY)));
+    DeleteDC(dc);
+    return height;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(JobSummaryPageTest, APostScriptPagePrintsTheShownSectionsInOrder) {
+  UseFont("DejaVu Sans", 12, FONT_NAME_NEEDED, "DejaVuSans");
+  job_->optionBlock->optionBits &= ~SUMMARY_OPT_PRINTER;
+  PageTo(CUPS_OFFICE_QUEUE);
+  Build();
+  ASSERT_EQ(JobSummaryPrintPage(job_, &summary_), 1);
+  const std::string ps = Printed();
+  EXPECT_EQ(Count(ps, "%%Page:"), 1);
+  const std::string text = GsText(ps);
+  EXPECT_EQ(FirstOutOfOrder(text, {"Job summary: harbour.lim", "Document", "File:", "/photos/harbour.lim", "Title:",
+                                   "Harbour", "Made by:", "Limner", "Options", "Output:", "Composite", "Copies:", "2",
+                                   "Fonts needed from the printer", "DejaVuSans", "Fonts supplied with the job", "None",
+                                   "Image files", "None"}),
+            "")
+      << text;
+  // The printer's section was not asked for; a PostScript printer's page names no faces.
+  EXPECT_EQ(text.find("Printer and paper"), std::string::npos);
+  EXPECT_EQ(text.find("DejaVu Sans"), std::string::npos);
+  // A label stands left of the page's middle on its value's baseline; the value begins there.
+  const std::vector<ShownText> shown = Shows(ps);
+  const auto of = [&](const std::string& t) {
+    return std::find_if(shown.begin(), shown.end(), [&](const ShownText& s) { return s.text == t; });
+  };
+  const auto label = of("Title:  "), value = of(" Harbour");
+  ASSERT_TRUE(label != shown.end() && value != shown.end()) << ps;
+  EXPECT_EQ(value->x, PageWidth(CUPS_OFFICE_QUEUE) / 2);
+  EXPECT_LT(label->x, value->x);
+  EXPECT_EQ(label->y, value->y);
+}
+
+// Pages break 1500 units above the bottom: a section that goes on repeats its title with
+// "(continued)" under the page's own title, and no line is lost.
+TEST_F(JobSummaryPageTest, ALongSectionGoesOnOnTheNextPagesUnderItsTitleContinued) {
+  constexpr int kFiles = 150;
+  for (int i = 0; i < kFiles; ++i)
+    ASSERT_EQ(PrnFileListAdd(job_->outputState->fileList, ("/scans/sky" + std::to_string(i) + ".tif").c_str()), 1);
+  PageTo(CUPS_OFFICE_QUEUE);
+  Build();
+  ASSERT_EQ(JobSummaryPrintPage(job_, &summary_), 1);
+  const std::string ps = Printed();
+  const std::vector<ShownText> shown = Shows(ps);
+  const int pages = Count(ps, "%%Page:");
+  ASSERT_GE(pages, 3);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().page, pages);
+  // The lines' step in the page's units, as the page measures them.
+  const HDC dc = CreateDCA("WINSPOOL", CUPS_OFFICE_QUEUE, nullptr, nullptr);
+  SetMapMode(dc, MM_ANISOTROPIC);
+  SetWindowExtEx(dc, 2540, 2540, nullptr);
+  SetViewportExtEx(dc, GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY), nullptr);
+  const HFONT font = CreateFontA(-282, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "DejaVu Sans");
+  const HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRICA metrics = {};
+  GetTextMetricsA(dc, &metrics);
+  SIZE size = {};
+  GetTextExtentPoint32A(dc, "/scans/sky0.tif", 15, &size);
+  DeleteObject(SelectObject(dc, old));
+  DeleteDC(dc);
+  const int step = int(std::lround(size.cy * 1.2)), bottom = PageHeight(CUPS_OFFICE_QUEUE) - 1500;
+
+  int next = 0;
+  for (int page = 1; page <= pages; ++page) {
+    std::vector<ShownText> on;
+    std::copy_if(shown.begin(), shown.end(), std::back_inserter(on), [&](const ShownText& s) { return s.page == page; });
+    ASSERT_GE(on.size(), 3u) << page;
+    EXPECT_EQ(on[0].text, "Job summary: harbour.lim") << page;
+    if (page > 1) EXPECT_EQ(on[1].text, "Image files \\(continued\\)") << page;
+    for (const ShownText& s : on) {
+      if (s.text.rfind(" /scans/sky", 0) != 0 && s.text.rfind("/scans/sky", 0) != 0) continue;
+      EXPECT_EQ(s.text, "/scans/sky" + std::to_string(next) + ".tif");
+      ++next;
+    }
+    // A full page's last line begins above the room at the bottom, and the next would not.
+    if (page < pages) {
+      const int top = on.back().y - metrics.tmAscent;
+      EXPECT_LT(top, bottom) << page;
+      EXPECT_GE(top + step, bottom) << page;
+    }
+  }
+  EXPECT_EQ(next, kFiles);
+}
+
+// A printer whose pages the program renders: the grey band with its frame, the mark without
+// its first square, the title and the target drawn at the printer's resolution.
+TEST_F(JobSummaryPageTest, ARasterPrinterGetsTheDrawnPage) {
+  PageTo(CUPS_DRAFT_QUEUE);
+  Build();
+  ASSERT_EQ(JobSummaryPrintPage(job_, &summary_), 1);
+  const std::vector<CupsRasterPage> pages = CupsRasterPages(File());
+  ASSERT_EQ(pages.size(), 1u);
+  const CupsRasterPage& page = pages[0];
+  const HDC dc = CreateDCA("WINSPOOL", CUPS_DRAFT_QUEUE, nullptr, nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX), offsetX = GetDeviceCaps(dc, PHYSICALOFFSETX),
+            offsetY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+  DeleteDC(dc);
+  const int width = PageWidth(CUPS_DRAFT_QUEUE), height = PageHeight(CUPS_DRAFT_QUEUE);
+  // The pixel at a point of the page.
+  const auto at = [&](int x, int y) {
+    return int(page.At(offsetX + int(std::lround(x * dpi / 2540.0)), offsetY + int(std::lround(y * dpi / 2540.0))));
+  };
+  const struct {
+    int x, y;
+    int low, high;
+    const char* what;
+  } points[] = {
+      {width - 500, 1000, 230, 250, "the band's grey"},
+      {width / 2, 2250, 0, 127, "the band's frame"},
+      {width / 2, 2500, 250, 255, "paper between band and body"},
+      {500, 2750, 0, 127, "the body's frame"},
+      {500, 5000, 250, 255, "the body"},
+      {1100, 1125 + 597, 0, 127, "a square of the mark"},
+      {1100 + 597, 1125, 230, 250, "no square where the mark starts"},
+      {width - 2000 + 1200, height - 2000, 0, 127, "the target's arm"},
+  };
+  for (const auto& p : points) {
+    EXPECT_GE(at(p.x, p.y), p.low) << p.what;
+    EXPECT_LE(at(p.x, p.y), p.high) << p.what;
+  }
+  int inked = 0;
+  for (int x = 2150; x < 6000; x += 10)
+    for (int y = 900; y < 1300; y += 10) inked += at(x, y) < 128;
+  EXPECT_GT(inked, 20) << "the title";
+}
+
+// The printer button: the print dialog starts on the page's printer, and its choice is the
+// page's, with the print file asked there; printing to the printer itself forgets the file and
+// the folder shared with the summary file.
+TEST_F(JobSummaryPageTest, ThePrinterButtonChoosesWhereThePagePrints) {
+  JobOptionBlock* block = job_->optionBlock;
+  block->texts[SUMMARY_FOLDER] = static_cast<char*>(MemCalloc(1, PRN_PATH_BYTES));
+  std::snprintf(block->texts[SUMMARY_FOLDER], PRN_PATH_BYTES, "%s", folder_.c_str());
+  bool enabled = false, disabled = false;
+  std::string firstStart, secondStart, device, driver;
+  bool fileKept = true, folderKept = true, startTicked = true;
+  std::string modeName;
+  const INT_PTR answer = RunSteps([this] { return JobSummaryDialogRun(host_, job_); }, [&](HWND dialog) {
+    enabled = Enabled(dialog, JOB_SUMMARY_ID_CHOOSE_PRINTER);
+    Click(dialog, JOB_SUMMARY_ID_PRINT_PAGE);
+    disabled = !Enabled(dialog, JOB_SUMMARY_ID_CHOOSE_PRINTER);
+    Click(dialog, JOB_SUMMARY_ID_PRINT_PAGE);
+    steps_ = [&](HWND) {
+      const HWND print = GetActiveWindow();
+      firstStart = Shown(GetDlgItem(print, PRN_ID_PRINTER_COMBO));
+      Choose(print, CUPS_DRAFT_QUEUE);
+      Press(print, IDOK);
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Press(dialog, JOB_SUMMARY_ID_CHOOSE_PRINTER);
+    device = block->texts[SUMMARY_DEVICE] ? block->texts[SUMMARY_DEVICE] : "";
+    driver = block->texts[SUMMARY_DRIVER] ? block->texts[SUMMARY_DRIVER] : "";
+    fileKept = block->texts[SUMMARY_PRINT_FILE] != nullptr;
+    folderKept = block->texts[SUMMARY_FOLDER] != nullptr;
+    if (block->deviceMode && MemBlockSize(block->deviceMode) >= sizeof(DEVMODEA)) {
+      modeName = static_cast<const DEVMODEA*>(MemBlockLock(block->deviceMode))->dmDeviceName;
+      MemBlockUnlock(block->deviceMode);
+    }
+    steps_ = [&](HWND) {
+      const HWND print = GetActiveWindow();
+      secondStart = Shown(GetDlgItem(print, PRN_ID_PRINTER_COMBO));
+      startTicked = Checked(print, PRN_ID_TO_FILE);
+      PrintToFile(print, [&](HWND files) { Answer(files, File()); });
+    };
+    PostMessageA(host_, WM_STEPS, 0, 0);
+    Press(dialog, JOB_SUMMARY_ID_CHOOSE_PRINTER);
+    Press(dialog, IDOK);
+  });
+  EXPECT_EQ(answer, 1);
+  EXPECT_TRUE(enabled);
+  EXPECT_TRUE(disabled) << "the button goes with the page's box";
+  EXPECT_EQ(firstStart, Entry(CUPS_OFFICE_QUEUE)) << "the job's printer before a choice";
+  EXPECT_EQ(device, CUPS_DRAFT_QUEUE);
+  EXPECT_FALSE(driver.empty());
+  EXPECT_EQ(modeName, CUPS_DRAFT_QUEUE);
+  EXPECT_FALSE(fileKept);
+  EXPECT_FALSE(folderKept) << "the shared folder goes with the print file";
+  EXPECT_EQ(secondStart, Entry(CUPS_DRAFT_QUEUE));
+  EXPECT_FALSE(startTicked);
+  ASSERT_NE(block->texts[SUMMARY_PRINT_FILE], nullptr);
+  EXPECT_EQ(std::string(block->texts[SUMMARY_PRINT_FILE]), File());
+  ASSERT_NE(block->texts[SUMMARY_FOLDER], nullptr);
+  EXPECT_EQ(std::string(block->texts[SUMMARY_FOLDER]), folder_);
+  EXPECT_TRUE(block->optionBits & SUMMARY_OPT_PRINT_PAGE);
+
+  // After the job's sheets the page goes where the button chose: the draft printer's raster
+  // in the print file.
+  ASSERT_EQ(PrnJobSummaryOutput(job_), 1);
+  EXPECT_EQ(CupsRasterPages(File()).size(), 1u);
 }
 
 TEST_F(JobSummaryTest, TheDialogLooksAsItShould) {

@@ -14,6 +14,7 @@
 #include "platform/gdi/objects.h"
 #include "platform/gdi/text.h"
 #include "print/ui/list_box_print_job.h"
+#include "print/ui/text_page_ps.h"
 #include "tests/caught_boxes.h"
 #include "tests/print/ui/print_run_fixture.h"
 
@@ -211,6 +212,37 @@ TEST_F(TextPrintJobTest, TheHeaderAndTitleLinesTakeTheirFonts) {
     EXPECT_EQ(shown[i].text, expected[i].text);
     EXPECT_EQ(shown[i].em, MulDiv(expected[i].points, dpi, 72)) << i;
   }
+}
+
+// Letters of Latin-1 beyond ASCII print as themselves, in a font re-encoded for them, and the
+// apostrophe and grave accent stay ASCII; a character outside Latin-1 prints as a question mark.
+TEST_F(TextPrintJobTest, LettersOfLatin1PrintAsThemselves) {
+  for (const char* line : {"Caf\xC3\xA9 au lait", "M\xC3\xBCller & S\xC3\xB6hne", "Stra\xC3\x9F" "e \xC2\xA9 2024",
+                           "it's `quoted`", "5 \xE2\x82\xAC only"})
+    list_.SendMessage(LB_ADDSTRING, 0, LPARAM(line));
+  const std::string ps = PrintOnOffice();
+  std::string out, err;
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=txtwrite", "-sOutputFile=-"}, ps, &out, &err), 0) << err;
+  for (const char* text : {"Caf\xC3\xA9 au lait", "M\xC3\xBCller & S\xC3\xB6hne", "Stra\xC3\x9F" "e \xC2\xA9 2024",
+                           "it's `quoted`", "5 ? only"})
+    EXPECT_NE(out.find(text), std::string::npos) << text << "\n" << out;
+}
+
+TEST(PsTextString, EscapesDelimitersAndWritesLatin1InOctal) {
+  const struct {
+    const char* text;
+    const char* ps;
+  } cases[] = {
+      {"a(b)c\\", "(a\\(b\\)c\\\\)"},
+      {"tab\there", "(tab here)"},
+      {"\xC3\xA9t\xC3\xA9", "(\\351t\\351)"},  // e acute
+      {"\xC2\xA0\xC3\xBF", "(\\240\\377)"},    // the ends of Latin-1's letters and signs
+      {"\xC2\x85", "(?)"},                     // a control of the upper half
+      {"\xE2\x82\xAC", "(?)"},                 // the euro sign lies outside Latin-1
+      {"x\xC3", "(x?)"},                       // a cut sequence
+      {"\xA9z", "(?z)"},                       // a stray continuation byte
+  };
+  for (const auto& c : cases) EXPECT_EQ(PsTextString(c.text, int(strlen(c.text))), c.ps) << c.text;
 }
 
 // A printer without PostScript gets the pages drawn: ink inside the margins, none above them.
