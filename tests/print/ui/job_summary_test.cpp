@@ -341,8 +341,8 @@ class JobSummaryPageTest : public JobSummaryTest {
  protected:
   void SetUp() override {
     JobSummaryTest::SetUp();
-    char folder[] = "/tmp/limner-summary-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = (std::filesystem::temp_directory_path() / "limner-summary-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     folder_ = folder;
   }
   void TearDown() override {
