@@ -1,7 +1,10 @@
 #include "print/ui/job_summary_build.h"
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "color/cms_context.h"
@@ -15,6 +18,7 @@
 #include "platform/base/paths.h"
 #include "platform/print/dev_mode.h"
 #include "platform/print/spooler.h"
+#include "platform/profile/folders.h"
 #include "print/font_list.h"
 #include "print/impose.h"
 #include "print/plate_list.h"
@@ -455,10 +459,20 @@ int JobSummaryWriteFile(const PrintJob* job, const JobSummary* summary, const ch
   std::string where = path ? path : "";
   if (where.empty()) return 0;
   if (folder && *folder && !PathIsSeparator(where[0])) where = std::string(folder) + "/" + where;
-  FILE* file = std::fopen(where.c_str(), "w");
-  if (!file) return 0;
-  JobSummaryWriteText(job, summary, file);
-  return std::fclose(file) == 0 ? 1 : 0;
+  // The file goes into a folder that is there; its text is made in memory and replaces the file
+  // in one step, so that a failed write keeps the old one.
+  const std::filesystem::path parent = std::filesystem::path(where).parent_path();
+  std::error_code error;
+  if (!parent.empty() && !std::filesystem::is_directory(parent, error)) return 0;
+  char* bytes = nullptr;
+  size_t length = 0;
+  FILE* text = open_memstream(&bytes, &length);
+  if (!text) return 0;
+  JobSummaryWriteText(job, summary, text);
+  const bool made = std::fclose(text) == 0;
+  const bool saved = made && ProfileReplaceFile(where, std::string(bytes, length));
+  std::free(bytes);
+  return saved ? 1 : 0;
 }
 
 int JobSummaryDefaultFile(const PrintJob* job, char* folder, char* name) {
