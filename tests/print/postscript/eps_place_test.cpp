@@ -3,9 +3,8 @@
 // its own EPS, and damaged files that print the image's pixels.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,8 +50,7 @@ class EpsPlace : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TempStorageStartup());
-    const char* tmp = getenv("TEST_TMPDIR");
-    std::string base = std::string(tmp && *tmp ? tmp : "/tmp") + "/limner-eps-XXXXXX";
+    std::string base = ::testing::TempDir() + "limner-eps-XXXXXX";
     std::filesystem::create_directories(std::filesystem::path(base).parent_path());
     ASSERT_NE(mkdtemp(base.data()), nullptr);
     folder_ = base;
