@@ -92,7 +92,7 @@ struct DocRecord {
   char* formatText3;
   char* formatText4;
   ToneCurveSet* toneCurves;  // the inks of colour mode 6
-  int32_t printBlock;
+  int32_t printBlock;  // temporary storage id of the EPS body cached for one print job; 0 none
   uint8_t toolBlock[DOC_TOOL_BLOCK_BYTES];
   ImageHeader* parkedMask;
   ImageHeader* parkedOutline;

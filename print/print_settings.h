@@ -39,6 +39,7 @@ enum : UINT {
   PRN_SET_OWN_BANDS = 12519,
   PRN_SET_LARGE_BITMAP_KB = 12541,
   PRN_SET_FONTS_ASK = 12542,
+  PRN_SET_EPS_PLATES = 13680,  // pre-separated EPS files print their plates' EPS
 };
 
 // The fixed sections of the screens by printer resolution and of the six ink screens.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "foundation/memory/memory.h"
+#include "foundation/temp_storage.h"
 #include "raster/cache/image_fill.h"
 #include "raster/composite/composite.h"
 #include "raster/convert/convert.h"
@@ -36,6 +37,7 @@ void FreeRef(ImageRef* ref) {
   }
   PalFree(ref->palette);
   ImageRefRelease(ref->linked);
+  if (ref->epsBlock) TempBlockFree(ref->epsBlock);
   MemFree(ref);
 }
 
@@ -165,6 +167,7 @@ ImageRef* ImageRefDuplicate(const ImageRef* ref) {
   copy->refCount = 1;
   copy->palette = nullptr;
   ImageRefAddRef(copy->linked);
+  if (copy->epsBlock) copy->epsBlock = TempBlockAddRef(copy->epsBlock);
   if (ref->palette && !(copy->palette = PalCopy(ref->palette))) {
     ImageRefRelease(copy);
     return nullptr;
@@ -317,3 +320,13 @@ int ImageRefIsLinked(const ImageRef* ref) { return ref && ref->link != 0; }
 int ImageRefIsNamedUnlinked(const ImageRef* ref) {
   return ref && ref->fileName[0] != 0 && ref->link == 0 ? 1 : 0;
 }
+
+int ImageRefSetEps(ImageRef* ref, uint32_t eps, const char* name, int32_t length) {
+  if (!ref || (eps && !TempBlockAddRef(eps))) return 0;
+  if (ref->epsBlock) TempBlockFree(ref->epsBlock);
+  ref->epsBlock = eps;
+  if (name) StoreName(ref, name, length);
+  return 1;
+}
+
+uint32_t ImageRefGetEps(const ImageRef* ref) { return ref ? ref->epsBlock : 0; }

@@ -2,8 +2,8 @@
 // rendering pipeline, with its pixels at one or more resolutions (one image handle and an
 // optional mask handle per resolution node), a palette of its own, a transparency value, an
 // opacity, a colour filter installed on the handle chosen for drawing, a file name and a link to
-// an external file, and one linked image object. The last release frees it all; the filter is
-// never the object's.
+// an external file, an attached EPS body in temporary storage, and one linked image object. The
+// last release frees it all (the EPS body's reference too); the filter is never the object's.
 #pragma once
 #include <cstdint>
 
@@ -34,6 +34,7 @@ struct ImageRef {
   PaletteRec* palette;     // owned
   char fileName[IMAGE_REF_NAME_BYTES];
   int32_t link;          // nonzero: the object stands for the named external file
+  uint32_t epsBlock;     // temporary storage id of the EPS body, one reference; 0 none
 };
 
 ImageRef* ImageRefCreate(int32_t type, const PaletteRec* palette, int32_t width, int32_t height,
@@ -74,6 +75,12 @@ int ImageRefSetLink(ImageRef* ref, int32_t value, const char* text, int32_t leng
 int ImageRefGetLink(const ImageRef* ref, int32_t* value, char* buffer, int32_t length);
 int ImageRefIsLinked(const ImageRef* ref);
 int ImageRefIsNamedUnlinked(const ImageRef* ref);
+// Attaches the EPS body held in temporary storage block `eps` (one more reference of it; 0
+// detaches), with the EPS file's name (up to `length` characters as ImageRefSetFileName) when
+// `name` is given. 1, or 0 when the block cannot take another reference.
+int ImageRefSetEps(ImageRef* ref, uint32_t eps, const char* name, int32_t length);
+// The attached EPS body's block, or 0.
+uint32_t ImageRefGetEps(const ImageRef* ref);
 
 // Appends a node holding the handles (taken over); 0 when memory runs out.
 int ImageRefAppendNode(ImageRef* ref, ImgHandle* handle, ImgHandle* mask);

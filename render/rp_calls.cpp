@@ -128,7 +128,8 @@ int32_t RpDrawBitmap(COutputDevice* chain, ImageRef* image, const RectL* rect) {
     pen->color = ClrPlain(CLR_RGB, 0, 0, 0, 0);
   }
   const bool linked = ImageRefIsLinked(image);
-  const int32_t mode = oneBit ? (linked ? 1 : 2) : (linked ? 4 : 5);
+  const bool placedFile = linked || ImageRefGetEps(image);
+  const int32_t mode = oneBit ? (linked ? 1 : 2) : (placedFile ? 4 : 5);
   StyleRec style = {fill, pen, nullptr, 0, nullptr, nullptr};
   const int32_t result =
       chain->DrawImage(&style, image, mode, &source, &placement, &source, 0, 0);

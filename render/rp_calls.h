@@ -81,7 +81,8 @@ int32_t RpDrawRectangle(COutputDevice* chain, StyleRec* style, int32_t cx, int32
 int32_t RpInsertClipDevice(COutputDevice* chain, RenderStateList* list, RenderStateTable* table);
 int32_t RpRemoveClipDevice(COutputDevice* chain, int32_t key, intptr_t value);
 
-// The image object placed into the rectangle; 100 without an image.
+// The image object placed into the rectangle, as a placed file (mode 4) when it is linked or
+// carries an EPS body; 100 without an image.
 int32_t RpDrawBitmap(COutputDevice* chain, ImageRef* image, const RectL* rect);
 // A raster image placed into the rectangle through a temporary image object (a 4-bit image
 // as an 8-bit paletted copy); 201 when the object cannot be made, 0 when the copy cannot.

@@ -11,6 +11,7 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/temp_storage.h"
 #include "io/export/print_render_page.h"
 #include "platform/base/codepage.h"
 #include "print/preview/ui/preview_run.h"
@@ -29,6 +30,17 @@ constexpr uint32_t PRINT_OPTIONS = 0x28068;
 constexpr uint8_t SOURCE_DOCUMENT = 5;
 
 PrintRequest* g_printRequest = nullptr;
+
+// Every record the job may print: the record, and the open documents printed with it.
+template <class Visit>
+void ForPrintedRecords(DocRecord* record, bool together, Visit visit) {
+  visit(record);
+  if (!together) return;
+  void* position = nullptr;
+  for (DocRecord* open = DocHooksOf().firstOpenRecord(&position); open;
+       open = DocHooksOf().nextOpenRecord(&position))
+    if (open != record) visit(open);
+}
 
 // The file names of the open documents, when they print together: none of them busy or in
 // frames, and the record among them; empty when the record prints alone.
@@ -108,6 +120,9 @@ int PrintDocument(HWND owner, DocRecord* record, int dialog) {
     request->lastPage = request->pageCount;
   }
 
+  // The pages cache the EPS bodies of multi-ink records for this job only.
+  const bool together = !table.empty();
+  ForPrintedRecords(record, together, [](DocRecord* printed) { printed->printBlock = 0; });
   int result;
   if (dialog) {
     request->interactive = 1;
@@ -119,6 +134,10 @@ int PrintDocument(HWND owner, DocRecord* record, int dialog) {
     result = PrnRunDirect(request);
   }
   request->interactive = 0;
+  ForPrintedRecords(record, together, [](DocRecord* printed) {
+    if (printed->printBlock) TempBlockFree(uint32_t(printed->printBlock));
+    printed->printBlock = 0;
+  });
 
   // The print file's folder is remembered; the request keeps nothing of this call.
   IniSetString(section.c_str(), key.c_str(), folder);

@@ -13,9 +13,11 @@
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/temp_storage.h"
 #include "foundation/units.h"
 #include "geometry/paths/path_points.h"
 #include "io/export/eps_clip.h"
+#include "io/export/eps_writer.h"
 #include "io/export/print_document.h"
 #include "io/filter/filter_request.h"
 #include "print/print_job.h"
@@ -24,6 +26,7 @@
 #include "raster/image_duplicate.h"
 #include "raster/palettes/palette.h"
 #include "render/devices/clip_shape.h"
+#include "render/image_ref.h"
 #include "render/rp_calls.h"
 
 namespace {
@@ -33,6 +36,7 @@ constexpr UINT STR_KEY_CLIP = 4160;
 constexpr int UNIT_PIXELS = 6;
 // Targets that draw into an image of their own: the clip is made in the image itself.
 constexpr int32_t TARGET_RASTER = 11, TARGET_SCREEN = 2;
+constexpr int32_t TARGET_POSTSCRIPT = 15;
 
 // Half of `pixels` at the resolution, in thousandths of an inch and then in 254000 units per
 // inch; a resolution below one dot per inch counts as none.
@@ -96,6 +100,36 @@ ImageHeader* ClippedImage(ImageHeader* image, CPathCollection* clip, const GeoRe
   return nullptr;
 }
 
+// The record's EPS body, written into temporary storage on its first page of the job; 0 when
+// it cannot be written.
+uint32_t RecordEpsBody(DocRecord* record) {
+  if (record->printBlock) return uint32_t(record->printBlock);
+  TEMPID id = 0;
+  HMMIO out = TempFileCreate(&id, 0);
+  if (out == 0) return 0;
+  const int written = EpsWriteBody(record, out);
+  if (!TempFileClose(out) || !written) {
+    TempBlockFree(id);
+    return 0;
+  }
+  record->printBlock = int32_t(id);
+  return id;
+}
+
+// A multi-ink page: the inks' image as an image object that carries the record's EPS body,
+// unless the PostScript target prints the page without separations.
+bool DrawInks(COutputDevice* chain, PrintRequest* request, DocRecord* record, ImageHeader* image,
+              const RectL& placed) {
+  ImageRef* ref = ImageRefFromImage(image);
+  if (ref == nullptr) return ReportNoMemoryAt(__FILE__, __LINE__), false;
+  const bool plain = RpGetTargetType(chain) == TARGET_POSTSCRIPT && PrnPlainDrawAllowed(request);
+  if (!plain)
+    if (const uint32_t eps = RecordEpsBody(record)) ImageRefSetEps(ref, eps, nullptr, 0);
+  const bool drawn = RpDrawBitmap(chain, ref, &placed) == RP_OK;
+  ImageRefRelease(ref);
+  return drawn;
+}
+
 }  // namespace
 
 PrnRect PrintPageRect(int32_t width, int32_t height, uint32_t xResolution, uint32_t yResolution) {
@@ -142,7 +176,10 @@ int32_t PrintRenderPage(COutputDevice* chain, COutputDevice*, int32_t page, int3
     MaskRec* transparency = image->transparency;
     image->transparency = nullptr;
     const RectL placed = {rect.left, rect.top, rect.right, rect.bottom};
-    drawn = RpDrawRasterImage(chain, image, &placed) == RP_OK;
+    if (record->colorMode == DOC_MODE_INKS && !record->frames && !clipInImage)
+      drawn = DrawInks(chain, request, record, image, placed);
+    else
+      drawn = RpDrawRasterImage(chain, image, &placed) == RP_OK;
     image->transparency = transparency;
   } else {
     ReportNoMemoryAt(__FILE__, __LINE__);

@@ -1,6 +1,7 @@
 // The page callback of printing: one page of a document drawn into a device chain, its image
 // centred over the page rectangle and, with the clip setting, clipped to the record's current
-// path collection; and that collection as a clip shape of the chain.
+// path collection; and that collection as a clip shape of the chain. A multi-ink page carries
+// the record's EPS body, written once a print job into the record's print block.
 #pragma once
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/kernel/files.h"
+#include "print/postscript/eps_source.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ const char* NextLine(const char* at, const char* end) {
   at = LineEnd(at, end);
   while (at < end && IsLineEnd(*at)) ++at;
   return at;
-}
-
-// The value of the comment's first (or last) line in the bytes, or null.
-const char* FindComment(const char* data, size_t size, const char* keyword, bool last) {
-  const char* end = data + size;
-  const char* found = nullptr;
-  for (const char* line = data; line < end; line = NextLine(line, end))
-    if (StartsWith(line, end, keyword)) {
-      found = line + std::strlen(keyword);
-      if (!last) break;
-    }
-  return found;
 }
 
 bool Deferred(const char* value, const char* end) {
@@ -87,24 +76,35 @@ void ForEachName(const char* value, const char* end, Take take) {
 // The value of a comment, followed to the file's end when the head defers it there.
 const char* CommentValue(const char* keyword, const char* head, size_t headBytes, const char* tail,
                          size_t tailBytes, const char** end) {
-  const char* value = FindComment(head, headBytes, keyword, false);
+  const char* value = EpsFindComment(head, headBytes, keyword, false);
   *end = head + headBytes;
   if (!value || !Deferred(value, *end)) return value;
   if (!tail) return nullptr;
-  value = FindComment(tail, tailBytes, keyword, true);
+  value = EpsFindComment(tail, tailBytes, keyword, true);
   *end = tail + tailBytes;
   return value && !Deferred(value, *end) ? value : nullptr;
 }
 
 bool NeedsTail(const char* head, size_t headBytes) {
   for (const char* keyword : {kCustomColors, kProcessColors}) {
-    const char* value = FindComment(head, headBytes, keyword, false);
+    const char* value = EpsFindComment(head, headBytes, keyword, false);
     if (value && Deferred(value, head + headBytes)) return true;
   }
   return false;
 }
 
 }  // namespace
+
+const char* EpsFindComment(const char* data, size_t size, const char* keyword, bool last) {
+  const char* end = data + size;
+  const char* found = nullptr;
+  for (const char* line = data; line < end; line = NextLine(line, end))
+    if (StartsWith(line, end, keyword)) {
+      found = line + std::strlen(keyword);
+      if (!last) break;
+    }
+  return found;
+}
 
 void EpsParseColors(const char* head, size_t headBytes, const char* tail, size_t tailBytes,
                     EpsCustomColorProc custom, void* user, EpsColors* out) {
@@ -145,5 +145,23 @@ int EpsReadColors(const char* path, EpsCustomColorProc custom, void* user, EpsCo
   _lclose(file);
   EpsParseColors(head.data(), headBytes, tail.empty() ? nullptr : tail.data(), tailBytes, custom,
                  user, out);
+  return 1;
+}
+
+int EpsReadBlockColors(uint32_t eps, EpsCustomColorProc custom, void* user, EpsColors* out) {
+  *out = EpsColors{};
+  EpsSource source;
+  if (!EpsSourceOpen(eps, &source)) return 0;
+  std::vector<char> head(EPS_SCAN_BYTES), tail;
+  const int32_t headBytes = EpsSourceRead(&source, 0, head.data(), EPS_SCAN_BYTES);
+  int32_t tailBytes = 0;
+  if (headBytes > 0 && NeedsTail(head.data(), size_t(headBytes))) {
+    tail.resize(EPS_SCAN_BYTES);
+    tailBytes = EpsSourceRead(&source, source.size - EPS_SCAN_BYTES, tail.data(), EPS_SCAN_BYTES);
+  }
+  EpsSourceClose(&source);
+  if (headBytes <= 0) return 0;
+  EpsParseColors(head.data(), size_t(headBytes), tailBytes > 0 ? tail.data() : nullptr,
+                 size_t(tailBytes), custom, user, out);
   return 1;
 }

@@ -23,7 +23,12 @@ struct EpsColors {
 
 // The colours of the file; 0 when it cannot be opened or its first bytes cannot be read.
 int EpsReadColors(const char* path, EpsCustomColorProc custom, void* user, EpsColors* out);
+// The same of an EPS held in temporary storage block `eps`.
+int EpsReadBlockColors(uint32_t eps, EpsCustomColorProc custom, void* user, EpsColors* out);
 // The same over bytes already read: the file's head, and its tail (null when it has none) for
 // the lists deferred to the end.
 void EpsParseColors(const char* head, size_t headBytes, const char* tail, size_t tailBytes,
                     EpsCustomColorProc custom, void* user, EpsColors* out);
+// The value after the first (or, with `last`, the last) line of the bytes that begins with
+// `keyword`, running to the end of the bytes; null when no line does.
+const char* EpsFindComment(const char* data, size_t size, const char* keyword, bool last);

@@ -197,10 +197,12 @@ void CPsPrepassTarget::RegisterFountain(const FountainDesc& f) {
   }
 }
 
-void CPsPrepassTarget::RegisterEpsColors(const char* path) {
+void CPsPrepassTarget::RegisterEpsColors(uint32_t eps, const char* path) {
   std::vector<int> spots;
   EpsColors found;
-  if (!EpsReadColors(path, FindSpot, &spots, &found) ||
+  const int read = eps ? EpsReadBlockColors(eps, FindSpot, &spots, &found)
+                       : EpsReadColors(path, FindSpot, &spots, &found);
+  if (!read ||
       (found.customColors == 0 && found.process == 0)) {
     RegisterProcess(100, 100, 100, 100);
     return;
@@ -291,11 +293,13 @@ int32_t CPsPrepassTarget::DrawImage(StyleRec* style, ImageRef* image, int32_t mo
   Grow(covered);
   ++m_imageCount;
 
-  char name[IMAGE_REF_NAME_BYTES];
+  char name[IMAGE_REF_NAME_BYTES] = {};
   if (linkedFile) {
+    // An EPS body that comes with the image stands for its file.
+    const uint32_t eps = mode == 4 ? ImageRefGetEps(image) : 0;
     int32_t link = 0;
-    if (!ImageRefGetLink(image, &link, name, sizeof name)) return RP_FAILED;
-    RegisterEpsColors(name);
+    if (!eps && !ImageRefGetLink(image, &link, name, sizeof name)) return RP_FAILED;
+    RegisterEpsColors(eps, name);
     m_job->colorFlags |= COLOR_PLACES_EPS;
     return RP_OK;
   }

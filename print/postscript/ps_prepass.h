@@ -55,8 +55,9 @@ class CPsPrepassTarget : public CTargetDevice {
   void RegisterFill(const FillDesc* fill);
   void RegisterFountain(const FountainDesc& fountain);
   void RegisterProcess(int c, int m, int y, int k);
-  // The plates of a placed EPS file, from its colour comments.
-  void RegisterEpsColors(const char* path);
+  // The plates of a placed EPS, from its colour comments: the body in temporary storage block
+  // `eps`, else the file at `path`.
+  void RegisterEpsColors(uint32_t eps, const char* path);
 
   PrintJob* m_job;
   CallbackBlock m_callerCallbacks{};

@@ -5,11 +5,13 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/temp_storage.h"
 #include "geometry/matrix.h"
 #include "geometry/plane.h"
 #include "platform/base/bytes.h"
 #include "print/font_list.h"
 #include "print/plate_list.h"
+#include "print/postscript/ps_eps.h"
 #include "print/postscript/ps_image.h"
 #include "print/postscript/ps_limit_check.h"
 #include "print/postscript/ps_output.h"
@@ -249,13 +251,22 @@ int32_t CPsTarget::DrawImage(StyleRec* style, ImageRef* image, int32_t mode, con
   if (!image || !source || !destination || !placement) return RP_MISSING;
   RectL src = *source, dst = *destination;
   Matrix2D matrix = *placement;
-  ImageRef* drawn = CropImageToClip(image, &src, &matrix, &dst);
+  // A placed file: the image's EPS body, else the file it links to. It is placed whole, the
+  // stream's clip cutting it.
+  char linkName[IMAGE_REF_NAME_BYTES] = {};
+  int32_t link = 0;
+  uint32_t eps = mode == 4 ? ImageRefGetEps(image) : 0;
+  uint32_t linkedEps = 0;
+  if (mode == 4 && !eps && ImageRefGetLink(image, &link, linkName, sizeof linkName) && linkName[0])
+    eps = linkedEps = TempBlockFromFileName(linkName);
+  ImageRef* drawn = eps ? image : CropImageToClip(image, &src, &matrix, &dst);
   if (!drawn) return RP_OK;
   // The image operator's size is the pixels' (the rectangles are drawing units here).
   RectL pixels{};
   ImgHandle* handle = ImageRefBestHandle(drawn);
   if (!handle || ImgHandleBounds(handle, &pixels) <= 0) {
     if (drawn != image) ImageRefRelease(drawn);
+    if (linkedEps) TempBlockFree(linkedEps);
     return RP_FAILED;
   }
   const int a = RectWidth(pixels), b = -RectHeight(pixels);
@@ -284,12 +295,21 @@ int32_t CPsTarget::DrawImage(StyleRec* style, ImageRef* image, int32_t mode, con
       PsApplyOverprint(m_job, work.Fill(), &work.pen, 0);
       ok = PsWriteBitmapImage(m_job, drawn, a, b, &rect, &moved, work.Fill(), &work.pen);
       break;
-    case 3:
     case 4:
+      if (eps) {
+        char name[IMAGE_REF_NAME_BYTES] = {};
+        ImageRefGetFileName(drawn, name, sizeof name);
+        ok = PsPlaceEps(m_job, drawn, eps, a, b, &rect, &moved, work.Fill(), &work.pen,
+                        name[0] ? name : nullptr);
+        break;
+      }
+      [[fallthrough]];
+    case 3:
     case 5:
     case 6: ok = PsWriteImage(m_job, drawn, a, b, &rect, &moved, work.Fill(), &work.pen); break;
     default: break;
   }
+  if (linkedEps) TempBlockFree(linkedEps);
   if (m_job->outputState->procFillNesting > 0)
     if (COutputDevice* chain = ItemChain()) chain->SetItemCount(chain->GetItemCount() + 1);
   if (drawn != image) ImageRefRelease(drawn);

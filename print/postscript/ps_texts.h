@@ -188,6 +188,14 @@ inline constexpr char PS_FMT_OPI_PAIR[] = "%s %d %d\n";
 inline constexpr char PS_FMT_OPI_RECT[] = "%s %d %d %d %d\n";
 inline constexpr char PS_FMT_OPI_REALS[] = "%s %.4f %.4f %.4f %.4f\n";
 
+// Placed EPS programs: the set-up that keeps the state and both stacks and turns showpage off
+// ("Lbeps"), the placement matrix's close, the fit of the bounding box onto the image's
+// rectangle (its corner, the scale, the box's corner moved to the origin), and the restore.
+inline constexpr char PS_EPS_BEGIN[] = "Lbeps\n";
+inline constexpr char PS_EPS_CONCAT[] = "concat\n";
+inline constexpr char PS_FMT_EPS_FIT[] = "%.4f %.4f translate %.6f %.6f scale %d %d translate\n";
+inline constexpr char PS_EPS_END[] = "Leeps\n";
+
 // The target's blocks: each a first line, the separator, its own lines and the closing line.
 // Clips and view maps save the graphics state that their undoing blocks restore; a screen keeps
 // the one it replaces.

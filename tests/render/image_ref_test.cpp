@@ -5,6 +5,7 @@
 #include <vector>
 #include <string>
 
+#include "foundation/temp_storage.h"
 #include "platform/base/bytes.h"
 #include "raster/image.h"
 #include "raster/transfer.h"
@@ -87,6 +88,35 @@ TEST(ImageRef, NamesLinksAndOpacity) {
   EXPECT_EQ(ImageRefGetLink(ref, &value, buffer, sizeof buffer), 0);
   EXPECT_EQ(ImageRefIsNamedUnlinked(ref), 0) << "the name went with the link";
   ImageRefRelease(ref);
+}
+
+// An attached EPS body lives as long as the last object or copy that carries it.
+TEST(ImageRef, TheEpsBodyLivesWithItsObjects) {
+  ASSERT_TRUE(TempStorageStartup());
+  char name[64];
+  auto alive = [&](uint32_t block) { return TempBlockGetName(block, name, sizeof name) > 0; };
+  const uint32_t eps = TempBlockFromFileName("/pictures/body.eps");
+  ImageRef* ref = ImageRefCreateAuto(IMG_GRAY8, nullptr, 4, 4, 0, 0);
+  ASSERT_EQ(ImageRefSetEps(ref, eps, "body.eps", 8), 1);
+  TempBlockFree(eps);
+  ImageRef* copy = ImageRefDuplicate(ref);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(ImageRefGetEps(copy), eps);
+  EXPECT_STREQ(copy->fileName, "body.eps");
+  ImageRefRelease(ref);
+  EXPECT_TRUE(alive(eps));
+  ImageRefRelease(copy);
+  EXPECT_FALSE(alive(eps));
+  // Detached, the body goes at once.
+  const uint32_t other = TempBlockFromFileName("/pictures/other.eps");
+  ref = ImageRefCreateAuto(IMG_GRAY8, nullptr, 4, 4, 0, 0);
+  ASSERT_EQ(ImageRefSetEps(ref, other, nullptr, 0), 1);
+  TempBlockFree(other);
+  ASSERT_EQ(ImageRefSetEps(ref, 0, nullptr, 0), 1);
+  EXPECT_FALSE(alive(other));
+  EXPECT_EQ(ImageRefGetEps(ref), 0u);
+  ImageRefRelease(ref);
+  TempStorageShutdown();
 }
 
 TEST(OneBit, RowsCodeAsRunsOfClearAndSetPixels) {

@@ -1,10 +1,18 @@
 // The page callback of printing: the page rectangle of a record's size and resolution, the
 // image drawn over it into a raster target, clipped in the image to the record's paths with
-// the clip setting, and the paths as a clip shape of a chain.
+// the clip setting, the paths as a clip shape of a chain, and a multi-ink page's EPS body in a
+// PostScript job.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "color/tone_curves.h"
+#include "document/doc_inks.h"
+#include "foundation/install.h"
+#include "foundation/temp_storage.h"
 
 #include "document/doc_record.h"
 #include "document/paths/path_collection.h"
@@ -20,6 +28,7 @@
 #include "render/rp_engine.h"
 #include "render/targets/raster_target_data.h"
 #include "tests/io/caught_boxes.h"
+#include "tests/print/postscript/ps_fixture.h"
 
 namespace {
 
@@ -174,6 +183,87 @@ TEST(ExportClipShape, PathsBecomeOnePolygonOnThePage) {
   EXPECT_EQ(shape.points[2].y, -300000 + 63500);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(shape.types[i], types[i]) << i;
   ClipShapeFree(&shape);
+}
+
+// A multi-ink record of one black ink, its levels rising to the right.
+DocRecord* InkRecord() {
+  ImageHeader* grey = ImgCreate(IMG_GRAY8, W, H, RES_72DPI, RES_72DPI, IMG_STORE_TILES, nullptr, nullptr);
+  const int32_t stride = (W + 3) / 4 * 4;
+  std::vector<uint8_t> rows(size_t(stride) * H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) rows[size_t(y * stride + x)] = uint8_t(6 * x);
+  ImgWriteRect(grey, 0, 0, W, H, stride, rows.data(), 0);
+  DocRecord* record = DocFromBitmap(grey);
+  record->xResolution = record->yResolution = RES_72DPI;
+  ToneCurveSet* set = ToneCurvesCreate();
+  set->inkCount = 1;
+  set->channels[0].inkColor = ClrPlain(CLR_RGB, 0, 0, 0, 0);
+  EXPECT_EQ(DocSetToneCurves(record, set), 1);
+  return record;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Printed to PostScript with separations, a multi-ink page carries the record's EPS body,
+// fitted onto the page rectangle and written once for the job however often a page draws it;
+// printed composite, its pixels; Ghostscript draws both over the same area of the sheet.
+TEST_F(PrintRender, MultiInkPagesCarryTheirEpsBody) {
+  ASSERT_TRUE(TempStorageStartup());
+  char dir[MAX_PATH] = {};
+  ASSERT_TRUE(InstGetConfigDir(dir, sizeof dir));
+  for (const char* name : {"limner-eps-setup.ps", "limner-eps-image.ps"})
+    std::filesystem::copy_file(std::string(LIMNER_SHARE_DIR) + "/" + name, std::string(dir) + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+  DocFree(&record_);
+  record_ = InkRecord();
+  request_->document = record_;
+  const PrnRect page = PrintPageRect(W, H, RES_72DPI, RES_72DPI);
+  for (const bool separations : {true, false}) {
+    PsTestJob job;
+    if (separations) {
+      job->outputFlags |= OUT_SEPARATIONS;
+      job->outputState->plateColor = ClrPlain(CLR_CMYK_PERCENT, 0, 0, 0, 100);
+    }
+    request_->job = job.get();
+    uint32_t first = 0;
+    PsPrintPage(job.get(), [&](COutputDevice* chain) {
+      EXPECT_EQ(PrintRenderPage(chain, chain, 1, 0, request_), 1);
+      first = uint32_t(record_->printBlock);
+      EXPECT_EQ(PrintRenderPage(chain, chain, 1, 0, request_), 1);
+    }, page.right - page.left, page.top - page.bottom, 0);
+    request_->job = nullptr;
+    const std::string text = job.Text();
+    EXPECT_TRUE(GsAccepts(text)) << separations;
+    // Ghostscript finds the marks of both where the page's pixels lie.
+    std::string out, err;
+    EXPECT_EQ(RunGhostscript({"-sDEVICE=bbox"}, text, &out, &err), 0);
+    EXPECT_NE(err.find("%%BoundingBox: 0 0 40 20\n"), std::string::npos) << err;
+    if (!separations) {
+      EXPECT_EQ(record_->printBlock, 0);
+      EXPECT_EQ(Count(text, "%%BeginDocument"), 0u);
+      EXPECT_EQ(Count(text, "Ih\n"), 2u);
+      continue;
+    }
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(uint32_t(record_->printBlock), first);
+    EXPECT_EQ(Count(text, "%%BeginDocument"), 2u);
+    EXPECT_EQ(Count(text, "%%LimnerInkData: 8440"), 2u);
+    // The body's box of 40 x 20 points over the page's rectangle, which the placement matrix
+    // puts at the page's top left corner (in points).
+    char fit[128], corner[128];
+    std::snprintf(fit, sizeof fit, "0.0000 %.4f translate %.6f %.6f scale 0 0 translate\n",
+                  double(page.bottom - page.top), (page.right - page.left) / 40.0, (page.top - page.bottom) / 20.0);
+    std::snprintf(corner, sizeof corner, " %.4f %.4f] concat\n", page.left * 72.0 / 254000, page.top * 72.0 / 254000);
+    EXPECT_EQ(Count(text, fit), 2u) << fit;
+    EXPECT_EQ(Count(text, corner), 2u) << corner;
+    TempBlockFree(uint32_t(record_->printBlock));
+    record_->printBlock = 0;
+  }
+  TempStorageShutdown();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "color/catalog.h"
 #include "foundation/memory/mem_block.h"
+#include "foundation/temp_storage.h"
 #include "geometry/matrix.h"
 #include "print/font_list.h"
 #include "print/page_list.h"
@@ -351,6 +352,30 @@ TEST_F(Prepass, PlacedEpsColours) {
     EXPECT_TRUE(job_->colorFlags & COLOR_PLACES_EPS) << n;
     ++n;
   }
+}
+
+// An image that carries its EPS body is measured by the body's colour comments, not as pixels.
+TEST_F(Prepass, AttachedEpsBodyColours) {
+  ASSERT_TRUE(TempStorageStartup());
+  const std::string path =
+      WriteFile("body.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%DocumentProcessColors: Magenta\n");
+  const uint32_t eps = TempBlockFromFileName(path.c_str());
+  Measure([&](COutputDevice* chain) {
+    ImageHeader* pixels = ImgCreate(IMG_RGB24, 4, 4, 100, 100, IMG_STORE_STRIP, nullptr, nullptr);
+    ImageRef* image = ImageRefFromImage(pixels);
+    ImgFree(pixels);
+    EXPECT_EQ(ImageRefSetEps(image, eps, nullptr, 0), 1);
+    const RectL rect{0, 100, 100, 0};
+    RpDrawBitmap(chain, image, &rect);
+    ImageRefRelease(image);
+  });
+  EXPECT_EQ(PagePlates().process, std::set<int>{1});
+  EXPECT_TRUE(job_->colorFlags & COLOR_PLACES_EPS);
+  // The image's reference is gone with it; the caller's stays.
+  EXPECT_GT(TempBlockSize(eps), 0);
+  TempBlockFree(eps);
+  EXPECT_EQ(TempBlockSize(eps), 0);
+  TempStorageShutdown();
 }
 
 }  // namespace

@@ -108,6 +108,14 @@ std::string PsPage(const std::string& body) {
 
 void PsPrintImagePage(PrintJob* job, ImageRef* image, int32_t width, int32_t height,
                       uint32_t colorFlags) {
+  PsPrintPage(job, [&](COutputDevice* chain) {
+    const RectL rect{-width / 2, height / 2, width / 2, -height / 2};
+    EXPECT_EQ(RpDrawBitmap(chain, image, &rect), RP_OK);
+  }, width, height, colorFlags);
+}
+
+void PsPrintPage(PrintJob* job, const std::function<void(COutputDevice*)>& draw, int32_t width,
+                 int32_t height, uint32_t colorFlags) {
   InstallPrologFiles();
   const int32_t w = width / 2, h = height / 2;
   job->imageRect = PrnRect{-w, h, w, -h};
@@ -125,8 +133,7 @@ void PsPrintImagePage(PrintJob* job, ImageRef* image, int32_t width, int32_t hei
   {
     CDevicePipeline chain(PS_TARGET_TYPE, job);
     job->deviceChain = &chain;
-    const RectL rect{-w, h, w, -h};
-    EXPECT_EQ(RpDrawBitmap(&chain, image, &rect), RP_OK);
+    draw(&chain);
     job->deviceChain = nullptr;
   }
   PsEndPage(job);

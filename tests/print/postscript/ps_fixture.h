@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ std::string GsDecode(const std::string& filters, const std::string& data);
 std::string PsPage(const std::string& body);
 // Ghostscript reads the program through the null device without an error message.
 ::testing::AssertionResult GsAccepts(const std::string& program);
-// The image as the whole page (width x height units) of a job of the colour flags, centred
-// on the job's reference point, drawn by a device chain of the PostScript target.
+// One page (width x height units) of a job of the colour flags, centred on the job's reference
+// point, drawn by `draw` into a device chain of the PostScript target.
+void PsPrintPage(PrintJob* job, const std::function<void(class COutputDevice*)>& draw,
+                 int32_t width, int32_t height, uint32_t colorFlags);
+// The image as the whole page.
 void PsPrintImagePage(PrintJob* job, struct ImageRef* image, int32_t width, int32_t height,
                       uint32_t colorFlags);
 // A uniform fill of the colour.
