@@ -54,6 +54,22 @@ ImageHeader* CreateImageLike(const ImageHeader* source, int32_t width, int32_t h
   return image;
 }
 
+ImageHeader* CreateFilledImage(int32_t type, const PaletteRec* palette, int32_t width,
+                               int32_t height, int32_t resolutionX, int32_t resolutionY,
+                               const ColorRec* colour) {
+  if (type != IMG_PALETTED)
+    return ImgCreate(type, width, height, resolutionX, resolutionY, IMG_STORE_TILES, colour, nullptr);
+  PaletteRec* own = palette ? PalCopy(palette) : nullptr;
+  ImageHeader* image = own ? ImgCreatePaletted(own, width, height, 8, 1, resolutionX, resolutionY,
+                                               IMG_STORE_TILES, colour, nullptr)
+                           : nullptr;
+  if (image)
+    image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
+  else
+    PalFree(own);
+  return image;
+}
+
 int ImageAttachPalette(ImageHeader* image, PaletteRec* palette) {
   image->type = IMG_PALETTED;
   image->palette = palette;

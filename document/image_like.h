@@ -6,6 +6,7 @@
 
 #include "raster/rect.h"
 
+struct ColorRec;
 struct DrawContext;
 struct ImageHeader;
 struct MaskRec;
@@ -33,6 +34,13 @@ int ImageTypeToColorMode(int32_t type);
 // a palette shares it (not owned), so the source's palette must outlive the new image. Reports
 // out of memory itself and answers null.
 ImageHeader* CreateImageLike(const ImageHeader* source, int32_t width, int32_t height);
+
+// A new tiled image of the type at the size and resolutions, every pixel the colour; a paletted
+// one (8 bits) owns a copy of the palette and is refused without one. Null when it cannot be
+// made (not reported).
+ImageHeader* CreateFilledImage(int32_t type, const PaletteRec* palette, int32_t width,
+                               int32_t height, int32_t resolutionX, int32_t resolutionY,
+                               const ColorRec* colour);
 
 // Types the image as paletted with the palette, which it does not own; 1.
 int ImageAttachPalette(ImageHeader* image, PaletteRec* palette);

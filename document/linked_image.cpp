@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "document/doc_hooks.h"
 #include "document/image_like.h"
 #include "document/temp_image.h"
 #include "foundation/memory/memory.h"
@@ -20,12 +21,20 @@ namespace {
 
 // The chosen area does not fit in memory: a smaller one is proposed.
 constexpr UINT STR_AREA_TOO_LARGE = 2035;
+// A new linked image is too small a side; no store can be made for it.
+constexpr UINT STR_TOO_SMALL = 2027, STR_NO_STORAGE = 2038;
 
 LinkedAreaChooser g_chooser = nullptr;
 
 int32_t Up(int32_t side, int32_t n) { return int32_t((int64_t(side) + n - 1) / n); }
 
 int MemoryModeOf(const LinkedImage* linked) { return ImageTypeToColorMode(linked->imageType); }
+
+// The thumbnail's size: the longer side LINKED_THUMBNAIL_SIDE, the other in proportion.
+void ThumbnailSize(int32_t w, int32_t h, int32_t* tw, int32_t* th) {
+  *tw = w >= h ? LINKED_THUMBNAIL_SIDE : std::max(1, int32_t(int64_t(LINKED_THUMBNAIL_SIDE) * w / h));
+  *th = w >= h ? std::max(1, int32_t(int64_t(LINKED_THUMBNAIL_SIDE) * h / w)) : LINKED_THUMBNAIL_SIDE;
+}
 
 }  // namespace
 
@@ -46,6 +55,46 @@ LinkedImage* LinkedImageNew() {
   auto* linked = static_cast<LinkedImage*>(MemCalloc(1, sizeof(LinkedImage)));
   if (linked == nullptr) ReportNoMemoryAt(__FILE__, __LINE__);
   return linked;
+}
+
+LinkedImage* LinkedImageCreate(int colorMode, int32_t width, int32_t height,
+                               const PaletteRec* palette, int fill) {
+  if (width < LINKED_MIN_SIDE || height < LINKED_MIN_SIDE) {
+    FrameError(ResLoadString(STR_TOO_SMALL));
+    return nullptr;
+  }
+  ShellWaitCursorBegin();
+  LinkedImage* linked = LinkedImageNew();
+  if (linked) {
+    linked->fullWidth = width;
+    linked->fullHeight = height;
+    linked->wantWidth = Up(width, 3);
+    linked->wantHeight = Up(height, 3);
+    linked->imageType = ColorModeToImageType(colorMode);
+    ColorRec paper{};
+    DocHooksOf().getCurrentColor(0, &paper);
+    if (!TempImageWrite(&linked->blockId, linked->imageType, palette, width, height, fill)) {
+      FrameError(ResLoadString(STR_NO_STORAGE));
+      LinkedImageFree(&linked);
+    } else if (fill && !LinkedImagePaperThumbnail(linked, &paper, palette)) {
+      LinkedImageFree(&linked);
+    }
+  }
+  ShellWaitCursorEnd();
+  return linked;
+}
+
+bool LinkedImagePaperThumbnail(LinkedImage* linked, const ColorRec* paper, const PaletteRec* palette) {
+  int32_t tw = 0, th = 0;
+  ThumbnailSize(linked->fullWidth, linked->fullHeight, &tw, &th);
+  ImageHeader* thumbnail = CreateFilledImage(linked->imageType, palette, tw, th, 0, 0, paper);
+  if (thumbnail == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return false;
+  }
+  ImgFree(linked->thumbnail);
+  linked->thumbnail = thumbnail;
+  return true;
 }
 
 void LinkedImageFree(LinkedImage** pointer) {
@@ -169,8 +218,8 @@ ImageHeader* LinkedImageThumbnail(LinkedImage* linked) {
   if (linked->thumbnail) return linked->thumbnail;
   const int32_t w = linked->fullWidth, h = linked->fullHeight;
   if (w <= 0 || h <= 0) return nullptr;
-  const int32_t tw = w >= h ? LINKED_THUMBNAIL_SIDE : std::max(1, int32_t(int64_t(LINKED_THUMBNAIL_SIDE) * w / h));
-  const int32_t th = w >= h ? std::max(1, int32_t(int64_t(LINKED_THUMBNAIL_SIDE) * h / w)) : LINKED_THUMBNAIL_SIDE;
+  int32_t tw = 0, th = 0;
+  ThumbnailSize(w, h, &tw, &th);
   ShellWaitCursorBegin();
   ImageHeader* full = LinkedImageLoad(linked);
   ImageHeader* thumb = full ? LinkedImageLike(full, tw, th) : nullptr;

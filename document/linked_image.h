@@ -7,7 +7,9 @@
 #include "foundation/temp_storage.h"
 #include "platform/base/types.h"
 
+struct ColorRec;
 struct ImageHeader;
+struct PaletteRec;
 
 struct LinkedImage {
   TEMPID blockId;          // the full image: header, palette, rows
@@ -29,9 +31,21 @@ inline constexpr int32_t LINKED_THUMBNAIL_SIDE = 160;
 // The memory an area may take at most, in bytes.
 inline constexpr int64_t LINKED_AREA_BUDGET = 200000000;
 
+// The least pixels a side of a new linked image has.
+inline constexpr int32_t LINKED_MIN_SIDE = 10;
+
 // A zeroed record without storage (its store comes with TempImageWrite into blockId); null,
 // reported as out of memory, when it cannot be made.
 LinkedImage* LinkedImageNew();
+// A new linked image of the colour mode's type at the size, over a copy of the palette (for a
+// paletted one), with `fill` its store and its thumbnail in the current paper colour (else the
+// thumbnail is made from the store when asked for); a third of the image a side is wanted. Null when a side is
+// under LINKED_MIN_SIDE (message 2027) or no store can be made (message 2038).
+LinkedImage* LinkedImageCreate(int colorMode, int32_t width, int32_t height,
+                               const PaletteRec* palette, int fill);
+// Gives the linked image (its full size and type set) a thumbnail in the colour, as a new image
+// shows before anything is painted on it; false (reported) when it cannot be made.
+bool LinkedImagePaperThumbnail(LinkedImage* linked, const ColorRec* paper, const PaletteRec* palette);
 // Unloads, releases the store and the thumbnail, frees the record and clears the pointer;
 // null-safe.
 void LinkedImageFree(LinkedImage** pointer);

@@ -43,6 +43,10 @@ bool FillRow(int32_t type, const PaletteRec* palette, int32_t width, std::vector
       ClrConvert(&c, CLR_RGB, &paper);
       for (int32_t x = 0; x < width; ++x) std::memcpy(out + 3 * int64_t{x}, c.comp, 3);
       break;
+    case IMG_LAB24:
+      ClrConvert(&c, CLR_LAB_OFFSET, &paper);
+      for (int32_t x = 0; x < width; ++x) std::memcpy(out + 3 * int64_t{x}, c.comp, 3);
+      break;
     case IMG_CMYK32:
       ClrConvert(&c, CLR_CMYK, &paper);
       for (int32_t x = 0; x < width; ++x) std::memcpy(out + 4 * int64_t{x}, c.comp, 4);

@@ -1,5 +1,6 @@
 #include "document/commands/command_methods.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -75,9 +76,20 @@ void NewDocument(CAutomationServer& server, AutoArgs& args) {
     spec.colorMode = uint32_t(type);
     spec.resolutionX = uint32_t(AutoResolutionInRange(args.Int(3), command));
     spec.resolutionY = uint32_t(AutoResolutionInRange(args.Int(4), command));
-    spec.linked = uint32_t(args.Int(5));
+    spec.linked = args.Int(5) ? 1 : 0;
     spec.frames = uint32_t(args.Int(6));
     spec.frameCount = uint32_t(args.Int(7));
+    if (spec.linked) {
+      // The area loaded of a large image lies in it, its corners in order.
+      spec.areaLeft = args.Int(8);
+      spec.areaTop = args.Int(9);
+      spec.areaRight = args.Int(10);
+      spec.areaBottom = args.Int(11);
+      const int64_t width = std::max(spec.width, 1u), height = std::max(spec.height, 1u);
+      AutoRefuseUnless(spec.areaLeft >= 0 && spec.areaLeft <= spec.areaRight && spec.areaRight < width &&
+                           spec.areaTop >= 0 && spec.areaTop <= spec.areaBottom && spec.areaBottom < height,
+                       command);
+    }
     const int32_t components[4] = {args.Int(12), args.Int(13), args.Int(14), args.Int(15)};
     AutoColourOfImageType(type, components, &spec.paperColor);
   });

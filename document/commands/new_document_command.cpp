@@ -52,16 +52,20 @@ bool CNewDocumentCommand::Prepare() {
 }
 
 void CNewDocumentCommand::Commit() {
-  // The fixed words, then the paper colour's four components as the image type reads them.
+  // The fixed words (the area of a large image, else zeros), then the paper colour's four
+  // components as the image type reads them.
   std::string format;
   for (int i = 0; i < 12; ++i) format += VTS_I4;
   for (int i = 0; i < 4; ++i) format += VTS_I2;
   int32_t c[4];
+  const bool linked = spec.linked != 0;
   AutoImageTypeComponents(int(spec.colorMode), spec.paperColor, c);
   AutoInvoke(&document->recorder, AUTO_ID_NEW, DISPATCH_METHOD, VT_EMPTY, nullptr, format.c_str(),
              int32_t(spec.width), int32_t(spec.height), int32_t(spec.colorMode),
              DotsPerInch(spec.resolutionX), DotsPerInch(spec.resolutionY), int32_t(spec.linked),
-             int32_t(spec.frames), int32_t(spec.frameCount), 0, 0, 0, 0, c[0], c[1], c[2], c[3]);
+             int32_t(spec.frames), int32_t(spec.frameCount), linked ? spec.areaLeft : 0,
+             linked ? spec.areaTop : 0, linked ? spec.areaRight : 0, linked ? spec.areaBottom : 0,
+             c[0], c[1], c[2], c[3]);
   CCommand::Commit();
 }
 

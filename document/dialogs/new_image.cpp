@@ -8,6 +8,8 @@
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
 #include "document/image_like.h"
+#include "document/linked_image.h"
+#include "document/linked_record.h"
 #include "foundation/report.h"
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
@@ -57,6 +59,25 @@ DocRecord* FramesRecord(const NewImageSpec* spec, int32_t type, const PaletteRec
   return record;
 }
 
+// A record over the spec's area of a new linked image of the full size in the current paper
+// colour; null when the image or its area cannot be made.
+DocRecord* LinkedRecord(const NewImageSpec* spec, const PaletteRec* palette, int32_t width,
+                        int32_t height) {
+  LinkedImage* linked = LinkedImageCreate(int(spec->colorMode), width, height, palette, 1);
+  if (linked == nullptr) return nullptr;
+  linked->areaLeft = spec->areaLeft;
+  linked->areaTop = spec->areaTop;
+  linked->areaRight = spec->areaRight;
+  linked->areaBottom = spec->areaBottom;
+  linked->wantWidth = LinkedImageAreaWidth(linked);
+  linked->wantHeight = LinkedImageAreaHeight(linked);
+  linked->originX = spec->areaLeft;
+  linked->originY = spec->areaTop;
+  DocRecord* record = DocFromLinkedImage(linked);
+  if (record == nullptr) LinkedImageFree(&linked);
+  return record;
+}
+
 }  // namespace
 
 uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint32_t frames) {
@@ -93,23 +114,17 @@ DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
     palette = made;
   }
   DocRecord* record = nullptr;
-  if (spec->frames) {
+  if (spec->linked) {
+    record = LinkedRecord(spec, palette, width, height);
+    PalFree(made);
+    if (record == nullptr) return nullptr;
+  } else if (spec->frames) {
     record = FramesRecord(spec, type, palette, width, height);
     PalFree(made);
     if (record == nullptr) return nullptr;
   } else {
     WaitCursorBegin();
-    // The image owns its copy of the palette; an image that cannot be made leaves it to us.
-    PaletteRec* own = type == IMG_PALETTED ? PalCopy(palette) : nullptr;
-    ImageHeader* image =
-        type == IMG_PALETTED
-            ? (own ? ImgCreatePaletted(own, width, height, 8, 1, rx, ry, 1, &spec->paperColor, nullptr)
-                   : nullptr)
-            : ImgCreate(type, width, height, rx, ry, 1, &spec->paperColor, nullptr);
-    if (image && type == IMG_PALETTED)
-      image->flags &= ~IMG_FLAG_PALETTE_NOT_OWNED;
-    else
-      PalFree(own);
+    ImageHeader* image = CreateFilledImage(type, palette, width, height, rx, ry, &spec->paperColor);
     PalFree(made);
     record = image ? DocFromBitmap(image) : nullptr;
     WaitCursorEnd();

@@ -17,9 +17,10 @@ struct NewImageSpec {
   uint32_t resolutionY;
   int32_t unitX;
   int32_t unitY;
-  uint32_t linked;  // a large image kept outside memory (not offered yet)
+  uint32_t linked;  // a large image kept outside memory, of which the area below is loaded
   uint32_t frames;  // a frame sequence of frameCount frames
   uint32_t frameCount;  // held to 1..NEW_IMAGE_MAX_FRAMES
+  // The area of a linked image, in its pixels from the top-left corner, inclusive.
   int32_t areaLeft, areaTop, areaRight, areaBottom;
   ColorRec paperColor;
   PaletteRec* palette;  // of a paletted image; the spec's holder owns it
@@ -37,9 +38,10 @@ uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint3
 int32_t NewImageTypeOfMode(uint32_t colorMode);
 
 // The record the spec describes at its resolutions: a plain record whose base image is filled
-// with the paper colour, or with `frames` one over a sequence of frameCount frames filled with
-// the current paper colour, showing the first. Null when the image cannot be made (the user is
-// told).
+// with the paper colour; with `linked` one over the area of a linked image of the full size in
+// the current paper colour, which it holds; or with `frames` one over a sequence of frameCount
+// frames filled with the current paper colour, showing the first. Null when the image cannot be
+// made (the user is told) or the area does not lie in the image.
 DocRecord* DocFromNewImageSpec(const NewImageSpec* spec);
 
 // The colour-mode list's entries (string ids 700-705): the mode each stands for, the bits a

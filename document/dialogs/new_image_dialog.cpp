@@ -15,10 +15,13 @@
 #include "document/dialogs/paper_sizes.h"
 #include "document/doc_hooks.h"
 #include "document/image_like.h"
+#include "document/linked_image.h"
 #include "foundation/res_string.h"
 #include "foundation/report.h"
 #include "foundation/settings.h"
+#include "foundation/shell_services.h"
 #include "foundation/sys_util.h"
+#include "foundation/temp_storage.h"
 #include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
 #include "platform/base/msgbox_codes.h"
@@ -41,8 +44,10 @@ constexpr int ID_WIDTH = 100, ID_UNIT = 101, ID_UNIT_NAME = 102, ID_HEIGHT = 104
               ID_RES_Y = 111, ID_MODE = 112, ID_FREE = 114, ID_LOCK = 116, ID_LARGE = 117,
               ID_PAPER = 118, ID_PAPER_TEXT = 119, ID_SIZE = 122, ID_FRAMES = 123,
               ID_FRAME_COUNT = 124, ID_PAPER_SIZE = 126, ID_PORTRAIT = 129, ID_LANDSCAPE = 130;
-constexpr UINT STR_CAPTION_WARNING = 1302;
-constexpr UINT STR_TOO_LARGE = 34411;  // ID_STR_NEW_TOO_LARGE
+// Too large for memory: kept in a linked file; refused for an embedding. No room in the
+// temporary folders for a large image; the name its area is chosen under.
+constexpr UINT STR_KEPT_LINKED = 1306, STR_TOO_LARGE_EMBEDDED = 1335, STR_NO_ROOM = 2012,
+               STR_LARGE_NAME = 274;
 // While the dialog runs, the document palette's kind gives way to the greys.
 constexpr int KIND_DOCUMENT = 4, KIND_GREYS = 7;
 constexpr int32_t DEFAULT_WIDTH = 360, DEFAULT_HEIGHT = 504;
@@ -59,6 +64,7 @@ struct NewImageState {
   NewImageSpec* spec;
   int table;            // PAPER_TABLE_*
   UINT modeEntry;       // the chosen colour-mode entry
+  bool largeChosen;     // the large-image box as the user set it
   bool tooLarge;        // the image does not fit in memory
   bool kindReplaced;    // the document palette's kind gave way while the dialog runs
   int updating;         // fields being set by the dialog itself
@@ -102,7 +108,25 @@ void UpdateSize(HWND dialog, NewImageState* s) {
   if (frames) return;
   // A paletted image takes the room of a grey one.
   const int tested = int(mode.mode == DOC_MODE_PALETTED ? uint32_t(DOC_MODE_GRAY) : mode.mode);
-  s->tooLarge = MemImageTooLarge(int(width), int(height), tested, nullptr) != 0;
+  const bool tooLarge = MemImageTooLarge(int(width), int(height), tested, nullptr) != 0;
+  // An embedding is told each time; otherwise the user hears once that the image goes to a file.
+  if (tooLarge && s->spec->restricted)
+    FrameWarning(ResLoadString(STR_TOO_LARGE_EMBEDDED));
+  else if (tooLarge && !s->tooLarge)
+    FrameWarning(ResLoadString(STR_KEPT_LINKED));
+  s->tooLarge = tooLarge;
+}
+
+// A large image is made when the user chose one or the image does not fit in memory; it has
+// no frames. An embedding offers neither.
+void ShowLinked(HWND dialog, NewImageState* s) {
+  if (Checked(dialog, ID_FRAMES)) return;
+  const bool linked = s->largeChosen || s->tooLarge;
+  s->spec->linked = linked ? 1 : 0;
+  CheckDlgButton(dialog, ID_LARGE, linked ? BST_CHECKED : BST_UNCHECKED);
+  if (s->spec->restricted) return;
+  if (linked) CheckDlgButton(dialog, ID_FRAMES, BST_UNCHECKED);
+  Enable(dialog, ID_FRAMES, !linked);
 }
 
 void ShowFreeMemory(HWND dialog) {
@@ -177,7 +201,13 @@ void ApplyPaperSize(HWND dialog, NewImageState* s) {
   VfSetValue(dialog, ID_WIDTH, width, unit);
   VfSetValue(dialog, ID_HEIGHT, height, unit);
   --s->updating;
+}
+
+// A paper size or orientation chosen: the size fields take it, and what follows from the size.
+void OnPaperSizeChosen(HWND dialog, NewImageState* s) {
+  ApplyPaperSize(dialog, s);
   UpdateSize(dialog, s);
+  ShowLinked(dialog, s);
 }
 
 void CheckOrientation(HWND dialog, bool landscape) {
@@ -221,15 +251,28 @@ void OnResolutionCommitted(HWND dialog, NewImageState* s, bool vertical) {
   GiveResolution(dialog, vertical ? ID_HEIGHT : ID_WIDTH, own);
   if (lock) GiveResolution(dialog, vertical ? ID_WIDTH : ID_HEIGHT, other);
   UpdateSize(dialog, s);
+  ShowLinked(dialog, s);
 }
 
+// Frames and a large image exclude each other.
 void OnFramesClicked(HWND dialog, NewImageState* s) {
   const bool frames = Checked(dialog, ID_FRAMES);
   s->spec->frames = frames ? 1 : 0;
+  if (frames) {
+    s->largeChosen = false;
+    CheckDlgButton(dialog, ID_LARGE, BST_UNCHECKED);
+  }
+  Enable(dialog, ID_LARGE, !frames);
   VfEnable(dialog, ID_FRAME_COUNT, frames);
   FillModes(dialog, s);
   ShowPaperColor(dialog, s);
   UpdateSize(dialog, s);
+  ShowLinked(dialog, s);
+}
+
+void OnLargeClicked(HWND dialog, NewImageState* s) {
+  s->largeChosen = Checked(dialog, ID_LARGE);
+  ShowLinked(dialog, s);
 }
 
 void InitDialog(HWND dialog, NewImageState* s) {
@@ -281,12 +324,10 @@ void InitDialog(HWND dialog, NewImageState* s) {
   s->modeEntry = UINT(NewImageSetting(NEW_IMAGE_KEY_MODE, NEW_IMAGE_DEFAULT_MODE));
   FillModes(dialog, s);
   VfEnable(dialog, ID_FRAME_COUNT, FALSE);
-  s->tooLarge = false;
   UpdateSize(dialog, s);
+  ShowLinked(dialog, s);
   ShowFreeMemory(dialog);
   CheckDlgButton(dialog, ID_LOCK, resolutions[0] == resolutions[1] ? BST_CHECKED : BST_UNCHECKED);
-  // Large images kept outside memory are not offered.
-  Enable(dialog, ID_LARGE, false);
   // The paper drop-down starts on the current paper colour.
   DocHooksOf().getCurrentColor(0, &spec->paperColor);
   ColorContext* context = CmsCurrentContext();
@@ -296,6 +337,7 @@ void InitDialog(HWND dialog, NewImageState* s) {
   ShowPaperColor(dialog, s);
   if (spec->restricted) {
     Enable(dialog, ID_FRAMES, false);
+    Enable(dialog, ID_LARGE, false);
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
 }
@@ -306,31 +348,46 @@ void DestroyDialog(HWND dialog, NewImageState* s) {
   s->kindReplaced = false;
 }
 
-// Tells the user why the image cannot be made, then gives the field the focus with its text
-// selected; false.
-bool Refuse(HWND dialog, int id, const char* text) {
-  ReportMessageBox(dialog, text, ResLoadString(STR_CAPTION_WARNING), MB_OK | MB_ICONEXCLAMATION);
+// Gives the field the focus with its text selected; false.
+bool SelectField(HWND dialog, int id) {
   HWND field = GetDlgItem(dialog, id);
   SetFocus(field);
   SendMessageA(field, EM_SETSEL, 0, -1);
   return false;
 }
 
-// Reads the fields into the spec, which hold their values to their limits; false (told, the
-// width selected) for a single image too large for memory.
+// Whether the temporary folders have room for the whole image of a large one: a block of its
+// size is made and let go again. Told when they have not.
+bool RoomForLarge(uint32_t width, uint32_t height, uint32_t modeEntry) {
+  const uint64_t pixels = uint64_t{width} * height;
+  const uint64_t bytes = modeEntry == 700   ? pixels / 8
+                         : modeEntry == 701 ? pixels
+                         : modeEntry == 705 ? pixels * 4
+                                            : pixels * 3;
+  TEMPID block = 0;
+  HMMIO file = TempFileCreate(&block, bytes);
+  if (file == 0) {
+    FrameError(ResLoadString(STR_NO_ROOM));
+    return false;
+  }
+  TempFileClose(file);
+  TempBlockFree(block);
+  return true;
+}
+
+// Reads the fields into the spec, which hold their values to their limits; false (the width
+// selected) for an embedding too large for memory, and for a large image without room.
 bool ReadFields(HWND dialog, NewImageState* s) {
   NewImageSpec* spec = s->spec;
   UpdateSize(dialog, s);
+  if (spec->restricted && s->tooLarge) return SelectField(dialog, ID_WIDTH);
   const int32_t size[2] = {int32_t(std::lround(VfGetValue(dialog, ID_WIDTH, UNIT_PIXEL))),
                            int32_t(std::lround(VfGetValue(dialog, ID_HEIGHT, UNIT_PIXEL)))};
   const bool frames = Checked(dialog, ID_FRAMES);
-  if (s->tooLarge && !frames) {
-    char text[RES_STRING_MAX + 32];
-    std::snprintf(text, sizeof text, ResLoadString(STR_TOO_LARGE), size[0], size[1]);
-    return Refuse(dialog, ID_WIDTH, text);
-  }
   const NewImageModeEntry& mode = NewImageModeOf(s->modeEntry);
-  spec->linked = 0;
+  spec->linked = !frames && (s->largeChosen || s->tooLarge) ? 1 : 0;
+  if (spec->linked && !RoomForLarge(uint32_t(size[0]), uint32_t(size[1]), mode.text))
+    return SelectField(dialog, ID_WIDTH);
   spec->frames = frames ? 1 : 0;
   spec->frameCount = uint32_t(std::lround(VfGetValue(dialog, ID_FRAME_COUNT, UNIT_PLAIN_WHOLE)));
   spec->width = uint32_t(size[0]);
@@ -359,6 +416,7 @@ bool OnCommand(HWND dialog, NewImageState* s, WPARAM wParam, LPARAM lParam) {
     case ID_HEIGHT:
       if (code == VFN_COMMITTED && !s->updating) {
         UpdateSize(dialog, s);
+        ShowLinked(dialog, s);
         SelectCustomPaper(dialog, s);
       }
       return true;
@@ -379,6 +437,7 @@ bool OnCommand(HWND dialog, NewImageState* s, WPARAM wParam, LPARAM lParam) {
         s->modeEntry =
             ComboGetSelectedId(dialog, ID_MODE, NEW_IMAGE_FIRST_MODE, NEW_IMAGE_LAST_MODE);
         UpdateSize(dialog, s);
+        ShowLinked(dialog, s);
         ShowPaperColor(dialog, s);
       }
       return true;
@@ -392,14 +451,15 @@ bool OnCommand(HWND dialog, NewImageState* s, WPARAM wParam, LPARAM lParam) {
         ShowPaperColor(dialog, s);
       return true;
     case ID_FRAMES: OnFramesClicked(dialog, s); return true;
+    case ID_LARGE: OnLargeClicked(dialog, s); return true;
     case ID_FRAME_COUNT:
-      if (!s->updating) UpdateSize(dialog, s);
+      if (!s->updating && Checked(dialog, ID_FRAMES)) UpdateSize(dialog, s);
       return true;
     case ID_PAPER_SIZE:
-      if (code == CBN_SELCHANGE) ApplyPaperSize(dialog, s);
+      if (code == CBN_SELCHANGE) OnPaperSizeChosen(dialog, s);
       return true;
     case ID_PORTRAIT:
-    case ID_LANDSCAPE: ApplyPaperSize(dialog, s); return true;
+    case ID_LANDSCAPE: OnPaperSizeChosen(dialog, s); return true;
     default: return false;
   }
 }
@@ -420,24 +480,51 @@ INT_PTR CALLBACK NewImageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
   }
 }
 
+// A paletted image: the user composes its palette, from the standard colours; false when
+// cancelled.
+bool AskPalette(NewImageSpec* spec) {
+  PaletteRec* palette = PalCreate(PAL_STD236, 0);
+  if (palette == nullptr) {
+    ReportNoMemoryAt(__FILE__, __LINE__);
+    return false;
+  }
+  if (!RunPaletteDialog(&palette, PALETTE_COLOURS, 1, nullptr)) {
+    PalFree(palette);
+    return false;
+  }
+  PalFree(spec->palette);
+  spec->palette = palette;
+  return true;
+}
+
+// A large image: the user chooses the area of it to load, over a picture of the paper it will
+// be; false when cancelled.
+bool AskLargeArea(NewImageSpec* spec) {
+  LinkedImage* linked = LinkedImageNew();
+  if (linked == nullptr) return false;
+  linked->fullWidth = int32_t(std::max(spec->width, 1u));
+  linked->fullHeight = int32_t(std::max(spec->height, 1u));
+  linked->imageType = ColorModeToImageType(int(spec->colorMode));
+  LinkedImagePlanArea(linked, nullptr);
+  const bool chosen = LinkedImagePaperThumbnail(linked, &spec->paperColor, spec->palette) &&
+                      LinkedImageChooseArea(linked, ResLoadString(STR_LARGE_NAME));
+  if (chosen) {
+    spec->areaLeft = linked->areaLeft;
+    spec->areaTop = linked->areaTop;
+    spec->areaRight = linked->areaRight;
+    spec->areaBottom = linked->areaBottom;
+  }
+  LinkedImageFree(&linked);
+  return chosen;
+}
+
 }  // namespace
 
 int NewImageDialog(NewImageSpec* spec) {
   g_state = {};
   if (RunDialog(DLG_NEW_IMAGE, GetActiveWindow(), NewImageDlgProc, LPARAM(spec)) != 1) return 0;
-  if (spec->colorMode != DOC_MODE_PALETTED) return 1;
-  // A paletted image: the user composes its palette, from the standard colours.
-  PaletteRec* palette = PalCreate(PAL_STD236, 0);
-  if (palette == nullptr) {
-    ReportNoMemoryAt(__FILE__, __LINE__);
-    return 0;
-  }
-  if (!RunPaletteDialog(&palette, PALETTE_COLOURS, 1, nullptr)) {
-    PalFree(palette);
-    return 0;
-  }
-  PalFree(spec->palette);
-  spec->palette = palette;
+  if (spec->colorMode == DOC_MODE_PALETTED && !AskPalette(spec)) return 0;
+  if (spec->linked && !AskLargeArea(spec)) return 0;
   return 1;
 }
 

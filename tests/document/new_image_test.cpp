@@ -12,9 +12,11 @@
 #include "document/dialogs/new_image.h"
 #include "document/dialogs/palette_dialog.h"
 #include "document/dialogs/paper_sizes.h"
+#include "document/doc_info.h"
 #include "document/frame_seq.h"
 #include "document/frame_seq_record.h"
 #include "document/image_like.h"
+#include "document/linked_image.h"
 #include "foundation/res_string.h"
 #include "foundation/shell_services.h"
 #include "foundation/temp_storage.h"
@@ -196,6 +198,92 @@ TEST_F(NewFrames, TheRoomForAllFramesIsCountedInSixtyFourBits) {
   EXPECT_EQ(FrameSeqCreate(1000, IMG_RGB24, nullptr, 30000, 30000, 1), nullptr);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], ResLoadString(FRAME_STR_NO_STORAGE));
+}
+
+// A large image: the record holds the area of a linked image of the full size, whose store and
+// thumbnail are in the current paper colour; the size and the area are checked.
+TEST_F(NewFrames, ALinkedRecordHoldsTheAreaOfTheWholeImageInThePaperColour) {
+  DocHooks paper = {};
+  paper.getCurrentColor = [](int, ColorRec* out) { *out = ClrPlain(CLR_RGB, 30, 20, 10, 0); };
+  DocSetHooks(&paper);
+  NewImageSpec spec = {};
+  spec.width = 300;
+  spec.height = 200;
+  spec.colorMode = DOC_MODE_RGB;
+  spec.resolutionX = spec.resolutionY = 11811024;
+  spec.paperColor = ClrPlain(CLR_RGB, 30, 20, 10, 0);
+  spec.linked = 1;
+  spec.areaLeft = 100;
+  spec.areaTop = 50;
+  spec.areaRight = 199;
+  spec.areaBottom = 89;
+  DocPtr record(DocFromNewImageSpec(&spec));
+  ASSERT_NE(record, nullptr);
+  LinkedImage* linked = record->linkedImage;
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(record->width, 100);
+  EXPECT_EQ(record->height, 40);
+  EXPECT_EQ(record->xResolution, 11811024);
+  EXPECT_EQ(record->originalColorMode, DOC_MODE_RGB);
+  EXPECT_EQ(PixelAt(record->objects->bitmap, 99, 39), (Rgb{10, 20, 30}));
+  EXPECT_EQ(linked->fullWidth, 300);
+  EXPECT_EQ(linked->fullHeight, 200);
+  EXPECT_EQ(linked->wantWidth, 100);
+  EXPECT_EQ(linked->originX, 100);
+  EXPECT_EQ(linked->originY, 50);
+  EXPECT_FALSE(DocIsModified(record.get()));
+  ASSERT_NE(linked->thumbnail, nullptr);
+  EXPECT_EQ(linked->thumbnail->width, 160);
+  EXPECT_EQ(linked->thumbnail->height, 106);
+  EXPECT_EQ(PixelAt(linked->thumbnail, 0, 0), (Rgb{10, 20, 30}));
+  ImageHeader* full = LinkedImageLoad(linked);
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(PixelAt(full, 0, 0), (Rgb{10, 20, 30}));
+  EXPECT_EQ(PixelAt(full, 299, 199), (Rgb{10, 20, 30}));
+  LinkedImageUnload(linked);
+
+  // Every mode's store is its paper colour, Lab's too; a paletted store is over its palette.
+  static ColorRec current;
+  paper.getCurrentColor = [](int, ColorRec* out) { *out = current; };
+  DocSetHooks(&paper);
+  const struct {
+    uint32_t mode;
+    ColorRec paper;
+    std::vector<uint8_t> bytes;  // of the last pixel of the top row; paletted: its entry's RGB
+  } modes[] = {
+      {DOC_MODE_LAB, ClrPlain(CLR_LAB_OFFSET, 50, 140, 120, 0), {50, 140, 120}},
+      {DOC_MODE_GRAY, ClrPlain(CLR_GRAY, 77, 0, 0, 0), {77}},
+      {DOC_MODE_PALETTED, ClrPlain(CLR_RGB, 0, 0, 255, 0), {255, 0, 0}},
+  };
+  for (const auto& m : modes) {
+    current = m.paper;
+    spec.colorMode = m.mode;
+    DocPtr other(DocFromNewImageSpec(&spec));
+    ASSERT_NE(other, nullptr) << m.mode;
+    ImageHeader* image = LinkedImageLoad(other->linkedImage);
+    ASSERT_NE(image, nullptr) << m.mode;
+    uint8_t bytes[4] = {};
+    const ImgReadRequest read = {image, 299, 0, 1, 1, bytes};
+    ASSERT_TRUE(ImgReadRect(&read)) << m.mode;
+    std::vector<uint8_t> seen(bytes, bytes + m.bytes.size());
+    if (m.mode == DOC_MODE_PALETTED) {
+      int r = 0, g = 0, b = 0;
+      PalGetEntry(image->palette, &r, &g, &b, bytes[0]);
+      seen = {uint8_t(r), uint8_t(g), uint8_t(b)};
+    }
+    EXPECT_EQ(seen, m.bytes) << m.mode;
+    LinkedImageUnload(other->linkedImage);
+  }
+  EXPECT_TRUE(errors_.empty());
+
+  // A side under 10 pixels is refused with its message; an area outside the image gives none.
+  spec.colorMode = DOC_MODE_RGB;
+  spec.width = 9;
+  EXPECT_EQ(DocFromNewImageSpec(&spec), nullptr);
+  EXPECT_EQ(errors_, std::vector<std::string>{ResLoadString(2027)});
+  spec.width = 150;
+  EXPECT_EQ(DocFromNewImageSpec(&spec), nullptr);
+  DocSetHooks(nullptr);
 }
 
 // A record over a frame that cannot be made for want of memory leaves the sequence to the caller

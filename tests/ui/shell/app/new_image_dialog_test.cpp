@@ -1,6 +1,7 @@
 // The new-image dialog driven by keys in the started application: paper sizes filling the size
 // in their unit and orientation, the frames box limiting the colour modes, the resolution lock,
-// and a paletted image asking its palette.
+// a paletted image asking its palette, and a large image kept in a file asking its area.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,12 @@
 #include "foundation/settings.h"
 #include "foundation/ui/unit_list.h"
 #include "foundation/units.h"
+#include "io/dialogs/linked_area_dialog.h"
+#include "platform/kernel/files.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "raster/palettes/palette.h"
+#include "tests/platform/kernel/physical_memory.h"
 #include "tests/platform/user/key_steps.h"
 #include "tests/ui/shell/app/dialog_keys.h"
 #include "tests/ui/shell/app/shell_fixture.h"
@@ -27,7 +31,13 @@ namespace {
 
 constexpr int32_t DPI_72 = 2834646, DPI_300 = 11811024;  // in dots per 1000 m
 constexpr int ID_MODE = 112, ID_PAPER_SIZE = 126, ID_LANDSCAPE = 130,
-              ID_RES_Y = 111, ID_PALETTE_START = 105;
+              ID_RES_Y = 111, ID_PALETTE_START = 105, ID_LARGE = 117, ID_FRAMES = 123;
+
+std::string Text(HWND dialog, int id) {
+  char text[128] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
 
 // What a step saw of the dialog that is up.
 struct Seen {
@@ -187,6 +197,116 @@ TEST_F(NewImageDialogs, APalettedImageAsksItsPalette) {
   // Cancelling the palette cancels the image.
   EXPECT_EQ(Run(UNIT_PIXEL, {Press(VK_RETURN), WaitFor("Palette"), Press(VK_ESCAPE)}), 0);
   EXPECT_EQ(spec_.palette, nullptr);
+}
+
+// What a step saw of the large-image and frames boxes.
+struct Boxes {
+  bool large = false, largeEnabled = false, frames = false, framesEnabled = false;
+  bool operator==(const Boxes&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Boxes& b) {
+  return out << "large " << b.large << "/" << b.largeEnabled << " frames " << b.frames << "/"
+             << b.framesEnabled;
+}
+KeyStep NoteBoxes(Boxes* out) {
+  return [out](HWND dialog) {
+    *out = {IsDlgButtonChecked(dialog, ID_LARGE) == BST_CHECKED, IsWindowEnabled(GetDlgItem(dialog, ID_LARGE)) != 0,
+            IsDlgButtonChecked(dialog, ID_FRAMES) == BST_CHECKED, IsWindowEnabled(GetDlgItem(dialog, ID_FRAMES)) != 0};
+  };
+}
+
+constexpr char AREA_CAPTION[] = "Open Area of Large Image";
+
+// In the area dialog: the name it shows noted, a preset chosen, then OK.
+KeyStep ChooseArea(UINT preset, std::string* name = nullptr) {
+  return [preset, name](HWND dialog) {
+    if (name) *name = Text(dialog, 100);
+    SendDlgItemMessageA(dialog, 103, CB_SETCURSEL, WPARAM(preset - AREA_PRESET_HALF), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(103, CBN_SELCHANGE), LPARAM(GetDlgItem(dialog, 103)));
+    SendMessageA(dialog, WM_COMMAND, IDOK, 0);
+  };
+}
+
+TEST_F(NewImageDialogs, ALargeImageAndFramesExcludeEachOtherAndTheAreaIsAsked) {
+  Saved(400, 300, DPI_72, 703);
+  Boxes start, ticked, unticked, frames;
+  std::string name;
+  ASSERT_EQ(Run(UNIT_PIXEL, {NoteBoxes(&start), Alt('G'), NoteBoxes(&ticked), Alt('G'), NoteBoxes(&unticked),
+                             Alt('F'), NoteBoxes(&frames), Alt('F'), Alt('G'), Press(VK_RETURN), WaitFor(AREA_CAPTION),
+                             ChooseArea(AREA_PRESET_QUARTER, &name)}),
+            1);
+  // Fits in memory: unchecked until the user ticks it.
+  EXPECT_EQ(start, (Boxes{false, true, false, true}));
+  EXPECT_EQ(ticked, (Boxes{true, true, false, false}));
+  EXPECT_EQ(unticked, (Boxes{false, true, false, true}));
+  EXPECT_EQ(frames, (Boxes{false, false, true, true}));
+  EXPECT_EQ(name, ResLoadString(274));
+  EXPECT_EQ(spec_.linked, 1u);
+  EXPECT_EQ(spec_.frames, 0u);
+  EXPECT_EQ((std::vector<int32_t>{spec_.areaLeft, spec_.areaTop, spec_.areaRight, spec_.areaBottom}),
+            (std::vector<int32_t>{0, 0, 99, 74}));
+  EXPECT_TRUE(g_boxes.empty());
+  // Cancelling the area cancels the image.
+  EXPECT_EQ(Run(UNIT_PIXEL, {Alt('G'), Press(VK_RETURN), WaitFor(AREA_CAPTION), Press(VK_ESCAPE)}), 0);
+}
+
+// Memory for 60000 bytes of image and no tile cache: a 400 x 300 RGB image does not fit.
+class NewImageTooLarge : public NewImageDialogs {
+ protected:
+  void SetUp() override {
+    NewImageDialogs::SetUp();
+    swapping_ = app_->m_virtualMemoryOn;
+    app_->m_virtualMemoryOn = 0;
+    g_boxes.clear();
+  }
+  void TearDown() override {
+    app_->m_virtualMemoryOn = swapping_;
+    FileClearFreeSpace();
+    NewImageDialogs::TearDown();
+  }
+  PhysicalMemory memory_{40000};
+  int swapping_ = 0;
+};
+
+TEST_F(NewImageTooLarge, AnImageTooLargeIsKeptInAFileWhenTheTemporaryFoldersHaveRoom) {
+  Saved(400, 300, DPI_72, 703);
+  Boxes start, unticked;
+  std::string after, proposed;
+  // Too little room first: told, the dialog stays; then room, and the area asked.
+  FileSetFreeSpace("/", 100000);
+  ASSERT_EQ(Run(UNIT_PIXEL, {NoteBoxes(&start), Alt('G'), NoteBoxes(&unticked), Press(VK_RETURN),
+                             [&](HWND) { FileClearFreeSpace(); }, NoteCaption(&after), Press(VK_RETURN),
+                             WaitFor(AREA_CAPTION), [&](HWND d) { proposed = Text(d, 103); },
+                             ChooseArea(AREA_PRESET_QUARTER)}),
+            1);
+  EXPECT_EQ(start, (Boxes{true, true, false, false}));
+  EXPECT_EQ(unticked, start) << "the box stays checked while the image is too large";
+  EXPECT_EQ(after, "New Image");
+  // Warned once as the dialog opened; 2012 for the room.
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{ResLoadString(1306), ResLoadString(2012)}));
+  EXPECT_EQ(spec_.linked, 1u);
+  // The area proposed is the largest standard one that fits: a third a side.
+  EXPECT_EQ(proposed, "1/3");
+  EXPECT_EQ((std::vector<int32_t>{spec_.areaLeft, spec_.areaTop, spec_.areaRight, spec_.areaBottom}),
+            (std::vector<int32_t>{0, 0, 99, 74}));
+}
+
+TEST_F(NewImageTooLarge, AnEmbeddingOffersNoLargeImageAndRefusesOneTooLarge) {
+  Saved(400, 300, DPI_72, 703);
+  Boxes start;
+  std::string after;
+  PalFree(spec_.palette);
+  spec_ = {};
+  spec_.unitX = UNIT_PIXEL;
+  spec_.restricted = 1;
+  Steps({NoteBoxes(&start), Press(VK_RETURN), NoteCaption(&after), Press(VK_ESCAPE)});
+  EXPECT_EQ(NewImageDialog(&spec_), 0);
+  EXPECT_FALSE(start.largeEnabled);
+  EXPECT_FALSE(start.framesEnabled);
+  EXPECT_EQ(after, "New Image");
+  // Told as it opened and again at OK (and as Enter commits the width), with nothing else.
+  ASSERT_GE(g_boxes.size(), 2u);
+  for (const std::string& box : g_boxes) EXPECT_EQ(box, ResLoadString(1335));
 }
 
 }  // namespace

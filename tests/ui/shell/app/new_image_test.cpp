@@ -1,13 +1,16 @@
 // File New: the new-image dialog (its picture a golden), driven by keys, makes one untitled
 // document window whose record has the chosen size, resolution, colour mode and paper colour;
-// an image too large for memory is told of with the dialog kept open; Cancel makes nothing.
+// an embedded image too large for memory is told of with the dialog kept open; Cancel makes
+// nothing.
 #include <string>
 #include <vector>
 
 #include "document/doc_record.h"
+#include "document/dialogs/new_image_dialog.h"
 #include "document/docclass/image_document.h"
 #include "document/image_like.h"
 #include "document/object_node.h"
+#include "foundation/res_string.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/backend/keys.h"
 #include "platform/gdi/screen.h"
@@ -257,18 +260,9 @@ void NoteFocusThenCancel(HWND, UINT, UINT_PTR id, DWORD) {
   HeadlessPress(VK_ESCAPE);
 }
 
-// An image too large for memory is told of, and the dialog stays with the width selected.
-TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
-  struct Case {
-    const char* width;
-    const char* height;
-    const char* dpi;
-    int field;
-    const char* says;
-  };
-  const Case cases[] = {
-      {"30000", "30000", "300", 100, "not enough memory for an image of 30000 x 30000 pixels"},
-  };
+// An embedded image too large for memory is told of, and the dialog stays with the width
+// selected.
+TEST_F(ShellTest, AnEmbeddingRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
   SetPreference("DefaultUnit", "6");
   ASSERT_TRUE(Start());
   // Memory as a small machine has it, with the program's own swapping off; both come back
@@ -289,18 +283,17 @@ TEST_F(ShellTest, FileNewRefusesASizeItCannotMakeAndKeepsTheFieldSelected) {
       app->m_virtualMemoryOn = swapping;
     }
   } machine(app_.get());
-  for (const Case& c : cases) {
-    g_boxes.clear();
-    g_focusSeen = {};
-    TypeDialog(c.width, c.height, c.dpi, 3, PAPER_WHITE);
-    SetTimer(0, 0, 1, NoteFocusThenCancel);
-    app_->FileNewCommand();
-    ASSERT_EQ(g_boxes.size(), 1u) << c.says;
-    EXPECT_NE(g_boxes[0].find(c.says), std::string::npos) << g_boxes[0];
-    EXPECT_EQ(g_focusSeen.id, c.field) << c.says;
-    EXPECT_TRUE(g_focusSeen.allSelected) << c.says;
-    EXPECT_TRUE(Documents().empty());
-  }
+  g_boxes.clear();
+  g_focusSeen = {};
+  TypeDialog("30000", "30000", "300", 3, PAPER_WHITE);
+  SetTimer(0, 0, 1, NoteFocusThenCancel);
+  EXPECT_EQ(NewDocumentInteractive(1), nullptr);
+  // Told as the size grew too large and again at OK.
+  ASSERT_GE(g_boxes.size(), 2u);
+  for (const std::string& box : g_boxes) EXPECT_EQ(box, ResLoadString(1335));
+  EXPECT_EQ(g_focusSeen.id, 100);
+  EXPECT_TRUE(g_focusSeen.allSelected);
+  EXPECT_TRUE(Documents().empty());
 }
 
 }  // namespace
