@@ -86,7 +86,8 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_FRAME_INSERT_FILE, "InsertFramesFromFile",
      VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 8, InsertFramesFromFile},
     {AUTO_ID_FRAME_IMPORT, "ImportFrames", VTS_I4 VTS_I4, 2, ImportFrames},
-    {AUTO_ID_MAKE_FRAME_SEQUENCE, "MakeFrameSequence", "", 0, AutoRunPlain<CMakeFrameSequenceCommand>},
+    {AUTO_ID_MAKE_FRAME_SEQUENCE, "MakeFrameSequence", "", 0,
+     AutoRunPlain<CMakeFrameSequenceCommand>},
 };
 
 }  // namespace
