@@ -43,6 +43,12 @@ void AutoTakeOrAsk(CAutomationServer& server, CCommand* command, int required, T
 // 0 is deleted and the server told of it, and of whether the document offered it. The run's
 // result.
 int AutoRunCommand(CAutomationServer& server, CCommand* command, int flags = -1);
+// A method of no arguments: runs the command that `Make` makes, by default on the server's
+// document alone.
+template <class Command, Command* (*Make)(CAutomationServer&) = AutoMakeOn<Command>>
+void AutoRunPlain(CAutomationServer& server, AutoArgs&) {
+  AutoRunCommand(server, Make(server));
+}
 // The colour of arguments first .. first + 4 for the command (AutoColourArgument); a model the
 // method does not take deletes the command and raises 1004.
 ColorRec AutoColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabColour lab);

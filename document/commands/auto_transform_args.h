@@ -120,3 +120,13 @@ void AutoTakeCorners(Command* command, AutoArgs& args) {
   // any other value is the envelope distortion.
   command->kind = args.Int(9);
 }
+
+// A method whose arguments `Take` reads alone: the command that `Make` makes (by default on the
+// server's document alone), its arguments taken, then run.
+template <class Command, void (*Take)(Command*, AutoArgs&),
+          Command* (*Make)(CAutomationServer&) = AutoMakeOn<Command>>
+void AutoTakeAndRun(CAutomationServer& server, AutoArgs& args) {
+  Command* command = Make(server);
+  Take(command, args);
+  AutoRunCommand(server, command);
+}

@@ -74,24 +74,20 @@ void ImportFrames(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-template <class T>
-void RunBare(CAutomationServer& server, AutoArgs&) {
-  AutoRunCommand(server, AutoMade(new (std::nothrow) T(server.RequireDocument())));
-}
-
 const AutoMethodRow kRows[] = {
     {AUTO_ID_FRAME_GOTO, "GotoFrame", VTS_I4, 1, GotoFrame},
     {AUTO_ID_FRAME_INSERT, "InsertFrames", VTS_I4 VTS_I4 VTS_I4 VTS_I4, 4, InsertFrames},
     {AUTO_ID_FRAME_DELETE, "DeleteFrames", VTS_I4 VTS_I4, 2, DeleteFrames},
     {AUTO_ID_FRAME_MOVE, "MoveFrames", VTS_I4 VTS_I4 VTS_I4 VTS_I4, 4, MoveFrames},
-    {AUTO_ID_FRAME_LAST, "LastFrame", "", 0, RunBare<CFrameLastCommand>},
-    {AUTO_ID_FRAME_NEXT, "NextFrame", "", 0, RunBare<CFrameNextCommand>},
-    {AUTO_ID_FRAME_PREVIOUS, "PreviousFrame", "", 0, RunBare<CFramePrevCommand>},
-    {AUTO_ID_FRAME_FIRST, "FirstFrame", "", 0, RunBare<CFrameFirstCommand>},
+    {AUTO_ID_FRAME_LAST, "LastFrame", "", 0, AutoRunPlain<CFrameLastCommand>},
+    {AUTO_ID_FRAME_NEXT, "NextFrame", "", 0, AutoRunPlain<CFrameNextCommand>},
+    {AUTO_ID_FRAME_PREVIOUS, "PreviousFrame", "", 0, AutoRunPlain<CFramePrevCommand>},
+    {AUTO_ID_FRAME_FIRST, "FirstFrame", "", 0, AutoRunPlain<CFrameFirstCommand>},
     {AUTO_ID_FRAME_INSERT_FILE, "InsertFramesFromFile",
      VTS_BSTR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 8, InsertFramesFromFile},
     {AUTO_ID_FRAME_IMPORT, "ImportFrames", VTS_I4 VTS_I4, 2, ImportFrames},
-    {AUTO_ID_MAKE_FRAME_SEQUENCE, "MakeFrameSequence", "", 0, RunBare<CMakeFrameSequenceCommand>},
+    {AUTO_ID_MAKE_FRAME_SEQUENCE, "MakeFrameSequence", "", 0,
+     AutoRunPlain<CMakeFrameSequenceCommand>},
 };
 
 }  // namespace

@@ -20,22 +20,17 @@
 
 namespace {
 
+// The mask's commands are made on the server's document and its view.
 template <class Command>
 Command* MakeOn(CAutomationServer& server) {
-  CImageDocument* doc = server.RequireDocument();
-  return AutoMade(new (std::nothrow) Command(doc, server.GetView()));
+  return AutoMakeOn<Command>(server, server.GetView());
 }
 
 template <class Command>
-void RunPlain(CAutomationServer& server, AutoArgs&) {
-  AutoRunCommand(server, MakeOn<Command>(server));
-}
+constexpr AutoMethodFn RunPlain = AutoRunPlain<Command, MakeOn<Command>>;
 
-template <class Command>
-void RunPlainDoc(CAutomationServer& server, AutoArgs&) {
-  CImageDocument* doc = server.RequireDocument();
-  AutoRunCommand(server, AutoMade(new (std::nothrow) Command(doc)));
-}
+template <class Command, void (*Take)(Command*, AutoArgs&)>
+constexpr AutoMethodFn Transform = AutoTakeAndRun<Command, Take, MakeOn<Command>>;
 
 // Each value in the range its field or list in the command's dialog gives.
 void Feather(CAutomationServer& server, AutoArgs& args) {
@@ -72,40 +67,10 @@ void EditMode(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-void Move(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CMaskMoveCommand>(server);
-  AutoTakeMove(command, args);
-  AutoRunCommand(server, command);
-}
-
 void Scale(CAutomationServer& server, AutoArgs& args) {
   auto* command = MakeOn<CMaskScaleCommand>(server);
   AutoTakeScale(command, args);
   command->reserved = args.Int(4);
-  AutoRunCommand(server, command);
-}
-
-void Rotate(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CMaskRotateCommand>(server);
-  AutoTakeRotation(command, args);
-  AutoRunCommand(server, command);
-}
-
-void Skew(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CMaskSkewCommand>(server);
-  AutoTakeSkew(command, args);
-  AutoRunCommand(server, command);
-}
-
-void Affine(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CMaskAffineCommand>(server);
-  AutoTakeMatrix(command, args);
-  AutoRunCommand(server, command);
-}
-
-void Distort(CAutomationServer& server, AutoArgs& args) {
-  auto* command = MakeOn<CMaskPerspectiveCommand>(server);
-  AutoTakeCorners(command, args);
   AutoRunCommand(server, command);
 }
 
@@ -259,13 +224,17 @@ const AutoMethodRow kRows[] = {
     // Any tolerance: the spread reads its low byte alone.
     {AUTO_ID_MASK_SPREAD, "SpreadMask", VTS_I4, 1,
      OneNumber<CMaskSeedFillCommand, &CMaskSeedFillCommand::tolerance, INT32_MIN, INT32_MAX>},
-    {AUTO_ID_CLEAR, "Clear", "", 0, RunPlainDoc<CClearCommand>},
-    {AUTO_ID_MASK_MOVE, "MoveMask", VTS_POINT, AUTO_ARGS_ALWAYS, Move},
+    {AUTO_ID_CLEAR, "Clear", "", 0, AutoRunPlain<CClearCommand>},
+    {AUTO_ID_MASK_MOVE, "MoveMask", VTS_POINT, AUTO_ARGS_ALWAYS,
+     Transform<CMaskMoveCommand, AutoTakeMove>},
     {AUTO_ID_MASK_SCALE, "ScaleMask", VTS_POINT VTS_R8 VTS_R8 VTS_I4, AUTO_ARGS_ALWAYS, Scale},
-    {AUTO_ID_MASK_ROTATE, "RotateMask", VTS_POINT VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Rotate},
-    {AUTO_ID_MASK_SKEW, "SkewMask", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Skew},
+    {AUTO_ID_MASK_ROTATE, "RotateMask", VTS_POINT VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     Transform<CMaskRotateCommand, AutoTakeRotation>},
+    {AUTO_ID_MASK_SKEW, "SkewMask", VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     Transform<CMaskSkewCommand, AutoTakeSkew>},
     {AUTO_ID_MASK_DISTORT, "DistortMask",
-     VTS_POINT VTS_POINT VTS_POINT VTS_POINT VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Distort},
+     VTS_POINT VTS_POINT VTS_POINT VTS_POINT VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     Transform<CMaskPerspectiveCommand, AutoTakeCorners>},
     {AUTO_ID_MASK_FILL_HOLES, "FillMaskHoles", "", 0, RunPlain<CMaskFillHolesCommand>},
     {AUTO_ID_MASK_THRESHOLD, "ThresholdMask", VTS_I4, 1,
      OneNumber<CMaskThresholdCommand, &CMaskThresholdCommand::level, 1, 255>},
@@ -273,10 +242,10 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_MASK_MIRROR, "MirrorMask", "", 0, RunPlain<CMaskMirrorCommand>},
     {AUTO_ID_MASK_EDIT_MODE, "MaskEditMode", VTS_I4, AUTO_ARGS_ALWAYS, EditMode},
     {AUTO_ID_DELETE_MASKED_AREA, "DeleteMaskedArea", "", 0, RunPlain<CDeleteMaskedAreaCommand>},
-    {AUTO_ID_DELETE_FLOATING, "DeleteFloating", "", 0, RunPlainDoc<CDeleteFloatingCommand>},
-    {AUTO_ID_CANCEL_PASTE, "CancelPaste", "", 0, RunPlainDoc<CCancelPasteCommand>},
+    {AUTO_ID_DELETE_FLOATING, "DeleteFloating", "", 0, AutoRunPlain<CDeleteFloatingCommand>},
+    {AUTO_ID_CANCEL_PASTE, "CancelPaste", "", 0, AutoRunPlain<CCancelPasteCommand>},
     {AUTO_ID_MASK_AFFINE, "TransformMask", VTS_POINT VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4,
-     AUTO_ARGS_ALWAYS, Affine},
+     AUTO_ARGS_ALWAYS, Transform<CMaskAffineCommand, AutoTakeMatrix>},
     {AUTO_ID_COLOR_LIST_MASK, "BeginColorListMask", VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
      AUTO_ARGS_ALWAYS, BeginColorList},
     {AUTO_ID_COLOR_LIST_ENTRY, "SetColorListEntry",

@@ -8,11 +8,6 @@
 
 namespace {
 
-template <class Command>
-void RunPlain(CAutomationServer& server, AutoArgs&) {
-  AutoRunCommand(server, AutoMakeOn<Command>(server));
-}
-
 void Move(CAutomationServer& server, AutoArgs& args) {
   auto* command = AutoMakeOn<CMoveObjectsCommand>(server);
   AutoTakeMove(command, args);
@@ -42,18 +37,6 @@ void Skew(CAutomationServer& server, AutoArgs& args) {
   AutoRunCommand(server, command);
 }
 
-void FreeTransform(CAutomationServer& server, AutoArgs& args) {
-  auto* command = AutoMakeOn<CFreeTransformObjectsCommand>(server);
-  AutoTakeMatrix(command, args);
-  AutoRunCommand(server, command);
-}
-
-void Distort(CAutomationServer& server, AutoArgs& args) {
-  auto* command = AutoMakeOn<CDistortObjectsCommand>(server);
-  AutoTakeCorners(command, args);
-  AutoRunCommand(server, command);
-}
-
 #define VTS_POINT VTS_I4 VTS_I4
 
 const AutoMethodRow kRows[] = {
@@ -63,14 +46,16 @@ const AutoMethodRow kRows[] = {
     {AUTO_ID_SCALE_OBJECTS, "ScaleObjects", VTS_POINT VTS_R8 VTS_R8 VTS_I4 VTS_I4,
      AUTO_ARGS_ALWAYS, Scale},
     {AUTO_ID_DISTORT_OBJECTS, "DistortObjects",
-     VTS_POINT VTS_POINT VTS_POINT VTS_POINT VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Distort},
+     VTS_POINT VTS_POINT VTS_POINT VTS_POINT VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS,
+     AutoTakeAndRun<CDistortObjectsCommand, AutoTakeCorners>},
     {AUTO_ID_SKEW_OBJECTS, "SkewObjects", VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, Skew},
     {AUTO_ID_FLIP_OBJECTS_VERTICAL, "FlipObjectsVertical", "", 0,
-     RunPlain<CFlipObjectsVerticalCommand>},
+     AutoRunPlain<CFlipObjectsVerticalCommand>},
     {AUTO_ID_FLIP_OBJECTS_HORIZONTAL, "FlipObjectsHorizontal", "", 0,
-     RunPlain<CFlipObjectsHorizontalCommand>},
+     AutoRunPlain<CFlipObjectsHorizontalCommand>},
     {AUTO_ID_FREE_TRANSFORM_OBJECTS, "FreeTransformObjects",
-     VTS_POINT VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4, AUTO_ARGS_ALWAYS, FreeTransform},
+     VTS_POINT VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_I4, AUTO_ARGS_ALWAYS,
+     AutoTakeAndRun<CFreeTransformObjectsCommand, AutoTakeMatrix>},
 };
 
 }  // namespace

@@ -39,12 +39,6 @@ ColorRec ColourFor(CCommand* command, const AutoArgs& args, int first, AutoLabCo
   return AutoColourFor(command, args, first, lab);
 }
 
-template <class Command>
-void RunPlain(CAutomationServer& server, AutoArgs&) {
-  CImageDocument* doc = server.RequireDocument();
-  AutoRunCommand(server, AutoMade(new (std::nothrow) Command(doc)));
-}
-
 // Each side keeps at least a pixel as the replay factors scale it.
 void Resample(CAutomationServer& server, AutoArgs& args) {
   CImageDocument* doc = server.RequireDocument();
@@ -328,8 +322,8 @@ const AutoMethodRow kRows[] = {
     {86, "Duplicate", VTS_BSTR VTS_I4, 2, Duplicate},
     {105, "CropToContent", VTS_COLOUR, AUTO_ARGS_ALWAYS, CropToContent},
     {117, "AutoCrop", VTS_COLOUR VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, AUTO_ARGS_ALWAYS, AutoCrop},
-    {118, "FlipVertical", "", 0, RunPlain<CFlipVerticalCommand>},
-    {119, "FlipHorizontal", "", 0, RunPlain<CFlipHorizontalCommand>},
+    {118, "FlipVertical", "", 0, AutoRunPlain<CFlipVerticalCommand>},
+    {119, "FlipHorizontal", "", 0, AutoRunPlain<CFlipHorizontalCommand>},
     {129, "CropToMask", "", 0, CropToMask},
     {169, "SetPaletteEntry", VTS_COLOUR VTS_I4, AUTO_ARGS_ALWAYS, SetPaletteEntry},
     {175, "BeginPalette", VTS_I4, AUTO_ARGS_ALWAYS, BeginPalette},

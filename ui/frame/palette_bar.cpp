@@ -1,6 +1,5 @@
 #include "ui/frame/palette_bar.h"
 
-#include "framework/bars/mini_frame.h"
 #include "framework/doc/frame.h"
 #include "platform/user/input.h"
 #include "platform/user/metrics.h"
@@ -15,7 +14,6 @@ namespace {
 
 constexpr UINT DOCK_TOP = 0xE81B, DOCK_BOTTOM = 0xE81E, DOCK_LEFT = 0xE81C, DOCK_RIGHT = 0xE81D;
 constexpr UINT DOCK_FLOAT = 0xE81F;
-constexpr DWORD FLOAT_FRAME_PROBE_STYLE = 0x1000;
 
 // The outer one-pixel edge of a dock bar, where a palette bar docks.
 RECT OuterEdge(UINT id, const RECT& r) {
@@ -83,15 +81,7 @@ void CPaletteBar::StartDrag(POINT screen) {
     const CSize size = CalcFloatSize(TRUE);
     floatDragRect = {r.left, r.top, r.left + size.cx, r.top + size.cy};
     CFrameWnd* top = site->GetTopLevelFrame() ? site->GetTopLevelFrame() : site;
-    CMiniDockFrameWnd* probe = nullptr;
-    try {
-      probe = top->CreateFloatingFrame(FLOAT_FRAME_PROBE_STYLE);
-    } catch (...) {
-      dragging = 0;
-      throw;
-    }
-    AdjustWindowRectEx(&floatDragRect, probe->GetStyle(), FALSE, probe->GetExStyle());
-    probe->DestroyWindow();
+    FloatFrameAround(top, &floatDragRect, &dragging);
   }
   desktopDC = LockDesktopDC();
   hitDockId = HitTestEdges();

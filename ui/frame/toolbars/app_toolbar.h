@@ -345,6 +345,10 @@ void DrawBarFeedback(HDC dc, const RECT& shape, bool dithered, BOOL remove, RECT
                      SIZE& lastSize, int& lastDithered);
 HBRUSH DitherBrush();  // the halftone brush
 void CentreRectOn(RECT& r, POINT p);
+// Makes `rect`, a client rect on the screen, the window rect of a floating frame of `site`
+// around it, as a probe frame made and destroyed for it gives it. When making the probe throws,
+// `*dragging` is cleared and the exception goes on.
+void FloatFrameAround(CFrameWnd* site, RECT* rect, int* dragging);
 
 // Three nested dotted frames, each only while the rectangle is not empty.
 void DrawThickFocusFrame(HDC dc, RECT rect);

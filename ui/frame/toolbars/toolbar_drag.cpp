@@ -134,6 +134,18 @@ POINT MessageScreenPoint(const MSG& msg) {
   return p;
 }
 
+void FloatFrameAround(CFrameWnd* site, RECT* rect, int* dragging) {
+  CMiniDockFrameWnd* probe = nullptr;
+  try {
+    probe = site->CreateFloatingFrame(FLOAT_FRAME_PROBE_STYLE);
+  } catch (...) {
+    *dragging = 0;
+    throw;
+  }
+  AdjustWindowRectEx(rect, probe->GetStyle(), FALSE, probe->GetExStyle());
+  probe->DestroyWindow();
+}
+
 void CentreRectOn(RECT& r, POINT p) {
   OffsetRect(&r, p.x - (r.left + r.right) / 2, p.y - (r.top + r.bottom) / 2);
 }
@@ -191,15 +203,7 @@ void CAppToolbar::StartDrag(POINT screen) {
     floatDragRect = r;
   } else {
     floatDragRect = SizedAt(r, floatSize);
-    CMiniDockFrameWnd* probe = nullptr;
-    try {
-      probe = site->CreateFloatingFrame(FLOAT_FRAME_PROBE_STYLE);
-    } catch (...) {
-      dragging = 0;
-      throw;
-    }
-    AdjustWindowRectEx(&floatDragRect, probe->GetStyle(), FALSE, probe->GetExStyle());
-    probe->DestroyWindow();
+    FloatFrameAround(site, &floatDragRect, &dragging);
   }
 
   desktopDC = LockDesktopDC();
