@@ -85,22 +85,10 @@ uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint3
   return rowBytes * height / 1024 * frames;
 }
 
-int32_t NewImageTypeOfMode(uint32_t colorMode) {
-  switch (colorMode) {
-    case DOC_MODE_BITS: return IMG_BITS1;
-    case DOC_MODE_GRAY:
-    case DOC_MODE_INKS: return IMG_GRAY8;
-    case DOC_MODE_PALETTED: return IMG_PALETTED;
-    case DOC_MODE_CMYK: return IMG_CMYK32;
-    case DOC_MODE_LAB: return IMG_LAB24;
-    default: return IMG_RGB24;
-  }
-}
-
 DocRecord* DocFromNewImageSpec(const NewImageSpec* spec) {
   const int32_t width = spec->width ? int32_t(spec->width) : 1;
   const int32_t height = spec->height ? int32_t(spec->height) : 1;
-  const int32_t type = NewImageTypeOfMode(spec->colorMode);
+  const int32_t type = ColorModeToImageType(int(spec->colorMode));
   const int32_t rx = int32_t(spec->resolutionX);
   const int32_t ry = int32_t(spec->resolutionY);
   PaletteRec* palette = spec->palette;

@@ -33,10 +33,6 @@ inline constexpr uint32_t NEW_IMAGE_MAX_FRAMES = 1000;
 // the height and the frames, in 64 bits so that no size or frame count wraps round.
 uint64_t NewImageKilobytes(uint32_t width, uint32_t height, uint32_t bits, uint32_t frames);
 
-// The image type a colour mode is made of (mode 6, and any unknown one, gives grey or RGB as
-// the record keeps them).
-int32_t NewImageTypeOfMode(uint32_t colorMode);
-
 // The record the spec describes at its resolutions: a plain record whose base image is filled
 // with the paper colour; with `linked` one over the area of a linked image of the full size in
 // the current paper colour, which it holds; or with `frames` one over a sequence of frameCount

@@ -8,6 +8,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_record.h"
 #include "document/doc_report.h"
+#include "document/image_like.h"
 #include "document/object_list.h"
 #include "document/object_node.h"
 #include "foundation/res_string.h"
@@ -119,7 +120,7 @@ DocRecord* PasteTextAsDocument(const std::vector<uint16_t>& codes, const ToolSta
   NewImageSpec spec = NewImageSpecFromSettings(0, 0);
   const LOGFONTA font = FontFor(s, int32_t(spec.resolutionY));
   const int antiAlias =
-      TextAntiAliasFor(NewImageTypeOfMode(spec.colorMode), spec.colorMode, 0, s->textAntiAlias);
+      TextAntiAliasFor(ColorModeToImageType(int(spec.colorMode)), spec.colorMode, 0, s->textAntiAlias);
   RectL area;
   DocRecord* record = nullptr;
   if (AnchorAtOrigin(font, &block, antiAlias, &area)) {
