@@ -46,7 +46,7 @@ void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGrou
   g_flyoutGroupCount = groupCount;
   AddBarItemKinds(OWN_KINDS, int(std::size(OWN_KINDS)));
   for (UINT sound : {SOUND_BAR_DOCK, SOUND_BAR_FLOAT, SOUND_FLYOUT_OPEN, SOUND_FLYOUT_CLOSE})
-    SoundRegisterEvent(sound);
+    SoundRegisterEvent(SoundEventName(sound), sound);
   g_glyphRenderer = new CGlyphRenderer;
   g_glyphRenderer->SetCellSizes(24, 24, 16, 16);
   g_glyphRenderer->LoadBitmaps(strips[0], strips[1], strips[2], strips[3], strips[4], 0);
