@@ -670,3 +670,15 @@ LRESULT PageNavigator::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
   IdleUpdate();
   return 0;
 }
+
+void PageTabsRefresh(PageNavigator* strip, int pageCount, int currentPage,
+                     const std::function<std::string(int page)>& pageName) {
+  const int oldCount = strip->Count();
+  for (int i = 0; i < pageCount; ++i) {
+    const std::string name = pageName(i);
+    if (i < oldCount) strip->SetTabText(i, name.c_str());
+    else strip->InsertTab(i, name.c_str());
+  }
+  for (int surplus = oldCount - pageCount; surplus > 0; --surplus) strip->DeleteTab(pageCount);
+  strip->SetCurrentTab(currentPage);
+}

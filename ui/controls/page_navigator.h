@@ -4,6 +4,8 @@
 // action panes its owner hands it (a tab pane, two insert panes at the strip's ends, a counter
 // pane), which the navigator then owns; without a pane a click only notifies the parent.
 #pragma once
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/core/fw_string.h"
@@ -156,3 +158,9 @@ class PageNavigator : public CWnd {
   bool AtLast() const { return tabs.empty() || current == Count() - 1; }
   int StripRight() const;
 };
+
+// The strip's tabs follow the pages of their provider: tab i takes the name of page i (changed
+// only when it differs, inserted when the strip is shorter), the tabs past `pageCount` go, and
+// `currentPage` is selected.
+void PageTabsRefresh(PageNavigator* strip, int pageCount, int currentPage,
+                     const std::function<std::string(int page)>& pageName);

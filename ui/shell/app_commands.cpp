@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "color/cms_context.h"
 #include "document/commands/background_job.h"
@@ -23,10 +24,12 @@
 #include "io/export/print_document.h"
 #include "platform/base/handles.h"
 #include "platform/kernel/process.h"
+#include "platform/user/input.h"
 #include "platform/user/metrics.h"
 #include "platform/user/paint.h"
 #include "platform/user/window.h"
 #include "raster/screen/display_context.h"
+#include "ui/frame/toolbars/launcher_button.h"
 #include "ui/frame/toolbars/toolbars_dlg.h"
 #include "ui/options/app_globals.h"
 #include "tools/tool_base.h"
@@ -97,6 +100,14 @@ void Auxiliary() {
   else FrameError(ResLoadString(STR_AUXILIARY_FAILED));
 }
 
+// The launcher's menu of programs where the pointer is (the bar button drops it under itself).
+void Launcher() {
+  POINT at = {};
+  GetCursorPos(&at);
+  std::vector<LauncherEntry> entries;
+  LauncherBuildAndRun(entries, at, g_hwndMain);
+}
+
 // The current tool's operation of the Image menu; nothing without a tool.
 void ToolAction(UINT id) {
   CToolBase* tool = GetCurrentTool();
@@ -160,6 +171,7 @@ const AppCommandRow ROWS[] = {
     {ID_APP_README, ID_APP_README, [](UINT) { ReadMe(); }, nullptr},
     {ID_APP_COMPANION, ID_APP_COMPANION, [](UINT) { Companion(); }, NotInPlace},
     {ID_APP_AUXILIARY, ID_APP_AUXILIARY, [](UINT) { Auxiliary(); }, NotInPlace},
+    {ID_LAUNCHER, ID_LAUNCHER, [](UINT) { Launcher(); }, NotInPlace},
     {ID_APP_ABOUT, ID_APP_ABOUT, [](UINT) { RunAboutBox(); }, nullptr},
     {ID_APP_PALETTE_BAR, ID_APP_PALETTE_BAR, [](UINT) { PaletteBarShow(!PaletteBarShown()); },
      [](CCmdUI* ui) { ui->SetCheck(PaletteBarShown()); }},

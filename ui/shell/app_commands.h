@@ -1,8 +1,9 @@
 // The application's own commands, which belong to no document: full screen and its preview,
 // the palette bar, the screen dither, the monitor colour correction, the object option, the
 // mask mode of the mask-making commands, help, the about box, the web page, the read-me file,
-// the two helper programs, the preferences, the Toolbars dialog, print set-up, the job list
-// window, the pen-pressure panel and the current tool's three operations of the Image menu.
+// the two helper programs, the launcher's programs, the preferences, the Toolbars dialog, print
+// set-up, the job list window, the pen-pressure panel and the current tool's three operations of
+// the Image menu.
 // One table of rows (command, handler, update rule); every update greys its row while the
 // Customize sheet runs. GUI thread only.
 #pragma once

@@ -20,6 +20,7 @@
 #include "io/import/import_run.h"
 #include "io/import/open_dialog.h"
 #include "platform/user/paint.h"
+#include "ui/frame/toolbars/launcher_button.h"
 #include "ui/shell/accessors.h"
 #include "ui/shell/app_commands.h"
 #include "ui/shell/image_app.h"
@@ -63,6 +64,8 @@ BEGIN_MESSAGE_MAP(CImageApp, CWinApp)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_JOB_LIST, ID_APP_JOB_LIST, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(CMD_ID_COMBINE_CHANNELS, CMD_ID_COMBINE_CHANNELS, &CImageApp::UpdateAppCommand)
+  ON_COMMAND_RANGE(ID_LAUNCHER, ID_LAUNCHER, &CImageApp::AppCommand)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_LAUNCHER, ID_LAUNCHER, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(ID_APP_STROKE_VARIATION, ID_APP_STROKE_VARIATION, &CImageApp::AppCommand)
   ON_UPDATE_COMMAND_UI_RANGE(ID_APP_STROKE_VARIATION, ID_APP_STROKE_VARIATION, &CImageApp::UpdateAppCommand)
   ON_COMMAND_RANGE(TOOL_FIRST, TOOL_LAST, &CImageApp::ToolCommand)

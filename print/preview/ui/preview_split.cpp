@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "framework/wnd/fw_ids.h"
 #include "platform/user/input.h"
@@ -74,16 +75,11 @@ int CPreviewNavPane::Invoke() {
   nav->SetActiveLook(1);
   // The tabs follow the entries: one a tab, its text the entry's.
   const int count = base.EntryCount();
-  while (nav->Count() > count) nav->DeleteTab(nav->Count() - 1);
-  char text[256];
-  for (int i = 0; i < count; ++i) {
+  PageTabsRefresh(nav, count, count ? base.CurrentEntry() : -1, [&](int i) {
+    char text[256];
     base.EntryText(i, text, sizeof text);
-    if (i < nav->Count())
-      nav->SetTabText(i, text);
-    else
-      nav->InsertTab(i, text);
-  }
-  if (count) nav->SetCurrentTab(base.CurrentEntry());
+    return std::string(text);
+  });
   ::EnableWindow(nav->m_hWnd, count > 0);
   return 1;
 }

@@ -46,7 +46,7 @@ POINT ScreenPoint(HWND window, UINT message, LPARAM lParam) {
 
 }  // namespace
 
-HFONT BarFieldFont(HWND bar) { return BarFieldFontFor(bar, IsLargeFonts()); }
+HFONT BarFieldFont(HWND bar) { return BarFieldFontFor(bar, UiIsLargeFonts()); }
 
 HFONT BarFieldFontFor(HWND bar, bool large) {
   static HFONT fonts[2] = {0, 0};

@@ -105,7 +105,7 @@ void CBarSlider::Attach(CAppToolbar* owner, HFONT font) {
     RECT w;
     GetWindowRect(&w);
     sliderWidth = w.right - w.left;
-    sliderHeight = IsLargeFonts() ? 22 : w.bottom - w.top;
+    sliderHeight = UiIsLargeFonts() ? 22 : w.bottom - w.top;
   }
   MakeBox();
   InitItem(owner, font, this);

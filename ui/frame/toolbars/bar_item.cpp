@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/gdi/dc.h"
+#include "platform/user/dialog.h"
 #include "platform/user/input.h"
 #include "platform/user/paint.h"
 #include "ui/frame/toolbars/app_toolbar.h"
@@ -141,9 +142,7 @@ int IsCustomizeDrag() {
   return g_barCustomizeMode || (GetKeyState(VK_MENU) & 0x8000) ? 1 : 0;
 }
 
-bool IsLargeFonts() {
-  const HDC screen = GetDC(0);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-  if (screen) ReleaseDC(0, screen);
-  return dpi > 96;
+bool UiIsLargeFonts() {
+  const LONG units = GetDialogBaseUnits();
+  return LOWORD(units) == 10 && HIWORD(units) == 20;
 }

@@ -167,8 +167,8 @@ void BarItemStringPart(UINT id, bool tooltip, CString& out);
 // Alt-drag is allowed, customising is not locked, and the Customize dialog is open or Alt is
 // down now.
 int IsCustomizeDrag();
-// A screen above 96 pixels per inch.
-bool IsLargeFonts();
+// The system runs large fonts: dialog base units of 10 x 20.
+bool UiIsLargeFonts();
 extern int g_barAltDragEnabled;   // 1 at start; 0 while editing in place in a container
 extern int g_barCustomizeLocked;  // set at the bar system's start
 extern int g_barCustomizeMode;    // the Customize dialog is open

@@ -9,6 +9,7 @@
 #include "ui/frame/toolbars/bar_tooltip.h"
 #include "ui/frame/toolbars/frame_bar_list.h"
 #include "ui/frame/toolbars/glyph_renderer.h"
+#include "ui/frame/toolbars/launcher_button.h"
 #include "ui/frame/toolbars/script_button.h"
 #include "ui/frame/toolbars/toolbar_registry.h"
 #include "ui/frame/toolbars/toolbar_sounds.h"
@@ -24,9 +25,11 @@ namespace {
 
 constexpr UINT FIRST_BAR_CURSOR = 21763;
 
-// The kinds of the bar system's own, whatever the start's table holds: the script button.
+// The kinds of the bar system's own, whatever the start's table holds: the script button and
+// the program launcher.
 const BarItemDesc OWN_KINDS[] = {
     {SCRIPT_BUTTON_KIND, 0, CreateScriptButtonItem, SCRIPT_GLYPH_ROW_FIRST, 0},
+    {ID_LAUNCHER, 0, CreateLauncherButtonItem, 0, 0},
 };
 
 bool g_started = false;
@@ -46,7 +49,7 @@ void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGrou
   g_flyoutGroupCount = groupCount;
   AddBarItemKinds(OWN_KINDS, int(std::size(OWN_KINDS)));
   for (UINT sound : {SOUND_BAR_DOCK, SOUND_BAR_FLOAT, SOUND_FLYOUT_OPEN, SOUND_FLYOUT_CLOSE})
-    SoundRegisterEvent(sound);
+    SoundRegisterEvent(SoundEventName(sound), sound);
   g_glyphRenderer = new CGlyphRenderer;
   g_glyphRenderer->SetCellSizes(24, 24, 16, 16);
   g_glyphRenderer->LoadBitmaps(strips[0], strips[1], strips[2], strips[3], strips[4], 0);

@@ -17,8 +17,9 @@ struct FlyoutGroup {
 };
 
 // Keeps the tables (not owned), registers the bar sounds, makes the glyph renderer from the five
-// strip ids and loads the cursors; the bar system's own kinds (the script button) are added to
-// the table's. A second call before ShutdownToolbarModule does nothing.
+// strip ids and loads the cursors; the bar system's own kinds (the script button and the
+// program launcher) are added to the table's. A second call before ShutdownToolbarModule does
+// nothing.
 void InitToolbarModule(const BarItemDesc* items, int itemCount, const FlyoutGroup* groups,
                        int groupCount, const UINT strips[5], int locked);
 // The renderer, the tooltip and every registered description go.

@@ -139,16 +139,9 @@ void CDocPaneFrame::BuildPanes() {
 
 void CDocPaneFrame::UpdatePageTabs(int count, int currentNumber, int first) {
   if (navigator == nullptr) return;
-  const CString prefix = ResLoadString(NAV_STR_TAB_LABEL);
-  for (int j = 0; j < count; ++j) {
-    const std::string label = std::string(prefix.GetString()) + std::to_string(first + j);
-    if (navigator->Count() > j)
-      navigator->SetTabText(j, label.c_str());
-    else
-      navigator->InsertTab(j, label.c_str());
-  }
-  while (navigator->Count() > count) navigator->DeleteTab(count);
-  navigator->SetCurrentTab(currentNumber - first);
+  const std::string prefix = ResLoadString(NAV_STR_TAB_LABEL);
+  PageTabsRefresh(navigator, count, currentNumber - first,
+                  [&](int j) { return prefix + std::to_string(first + j); });
   if (tabPane) {
     tabPane->firstNumber = first;
     tabPane->lastTab = int16_t(currentNumber - first);

@@ -408,8 +408,9 @@ TEST_F(BarControls, TheSharedFontsAreFourteenPixelsHighAndFifteenWithLargeFonts)
   RecordingBar* bar = Dock({group});
   LOGFONTA barFont;
   ASSERT_NE(GetObjectA(HFONT(bar->SendMessage(WM_GETFONT)), sizeof barFont, &barFont), 0);
-  // The headless screen has 96 pixels per inch; the large-font font is asked for directly.
-  ASSERT_FALSE(IsLargeFonts());
+  // The headless screen's system font is no large one; the large-font font is asked for
+  // directly.
+  ASSERT_FALSE(UiIsLargeFonts());
   LOGFONTA lf;
   ASSERT_NE(GetObjectA(BarFieldFont(bar->m_hWnd), sizeof lf, &lf), 0);
   EXPECT_EQ(lf.lfHeight, 14);
