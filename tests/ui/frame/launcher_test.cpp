@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,14 @@ class Launcher : public ToolbarTest {
                     "}\n") {}
 
   void SetUp() override {
+    // A settings folder of the process's own: the cases write the installation's list into the
+    // user's copy of its settings, which cases run side by side would otherwise share.
+    static const bool own = [] {
+      const char* tmp = std::getenv("TEST_TMPDIR");
+      std::string folder = std::string(tmp ? tmp : "/tmp/") + "launcher-XXXXXX";
+      return mkdtemp(folder.data()) && setenv("XDG_CONFIG_HOME", folder.c_str(), 1) == 0;
+    }();
+    ASSERT_TRUE(own);
     ToolbarTest::SetUp();
     folder_ = TempPath("launcher");
     fs::remove_all(folder_);

@@ -60,7 +60,7 @@ std::string Shows(unsigned long dialog, uint32_t rgb, long pixels, const char* g
 }
 
 unsigned long OpenPaintColour() {
-  if (Keys({"alt+t", "Up", "Up", "Up", "Return"}) != 0) return 0;
+  if (Keys({"alt+t", "Up", "Up", "Up", "Up", "Return"}) != 0) return 0;
   return WaitForFocusedWindow(TITLE);
 }
 
