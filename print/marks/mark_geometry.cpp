@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "color/cms_context.h"
 #include "color/cms_state.h"
 #include "foundation/file_path.h"
 #include "foundation/res_string.h"
 #include "platform/base/codepage.h"
+#include "platform/kernel/date_format.h"
+#include "platform/kernel/locale.h"
 #include "print/postscript/ps_plate_names.h"
 #include "print/postscript/ps_state.h"
 #include "print/print_job.h"
@@ -78,13 +79,12 @@ void NameText(const PrintJob* job, char* out, int bytes) {
   Append(out, bytes, file);
 }
 
+// The user's long date and time.
 void DateText(char* out, int bytes) {
-  const time_t now = time(nullptr);
-  struct tm local;
-  localtime_r(&now, &local);
   char date[80], clock[80];
-  if (!strftime(date, sizeof date, "%A %e %B %Y", &local)) date[0] = 0;
-  if (!strftime(clock, sizeof clock, "%X", &local)) clock[0] = 0;
+  if (!GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, nullptr, nullptr, date, sizeof date))
+    date[0] = 0;
+  if (!GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, clock, sizeof clock)) clock[0] = 0;
   std::snprintf(out, size_t(bytes), "%s%s%s", date, kSeparator, clock);
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/memory/memory.h"
 #include "foundation/res_string.h"
 #include "platform/base/bytes.h"
+#include "platform/base/codepage.h"
 #include "platform/gdi/escape.h"
 #include "platform/kernel/files.h"
 #include "platform/mmio/mmio.h"
@@ -126,12 +127,20 @@ int PsCopySharedFile(PrintJob* job, UINT stringId) {
   return PsCopyFile(job, path);
 }
 
+uint8_t PsLatin1Next(std::string_view text, size_t* i) {
+  uint32_t code = 0;
+  const size_t length = CharDecodeUtf8(text, *i, &code);
+  *i += length ? length : 1;
+  return length && (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) ? uint8_t(code) : uint8_t('?');
+}
+
 int PsWriteString(PrintJob* job, const char* text) {
   char out[2 + 4 * PS_STRING_MAX + 2];
   int n = 0;
   out[n++] = '(';
-  for (int i = 0; text && text[i] && i < PS_STRING_MAX; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
+  const std::string_view view = text ? std::string_view(text) : std::string_view();
+  for (size_t i = 0, count = 0; i < view.size() && count < PS_STRING_MAX; ++count) {
+    const uint8_t c = PsLatin1Next(view, &i);
     if (c == '(' || c == ')' || c == '\\') {
       out[n++] = '\\';
       out[n++] = char(c);

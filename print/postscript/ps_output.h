@@ -2,7 +2,9 @@
 // file (output mode 2) or to the printer by pass-through. The first short write sets the job's
 // `cancelled` flag, after which nothing more is written.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/base/types.h"
 
@@ -39,8 +41,12 @@ int PsCopyFile(PrintJob* job, const char* path);
 // Copies the prolog file named by string `stringId` from the shared folder; a missing file
 // cancels the job.
 int PsCopySharedFile(PrintJob* job, UINT stringId);
-// Outside text as a PostScript string: "(", ")" and "\" escaped, codes outside 32-126 in octal,
-// at most PS_STRING_MAX characters of the text.
+// The ISO Latin-1 code of the UTF-8 character at text[*i], which *i then steps past: "?" for a
+// character Latin-1 does not print (its C1 controls among them), and for a malformed byte
+// (stepped over alone).
+uint8_t PsLatin1Next(std::string_view text, size_t* i);
+// Outside text (UTF-8) as a PostScript string of Latin-1 codes: "(", ")" and "\" escaped, codes
+// outside 32-126 in octal, at most PS_STRING_MAX characters of the text.
 int PsWriteString(PrintJob* job, const char* text);
 // A comment line: `keyword`, a blank and outside text with its control characters as blanks
 // (at most PS_STRING_MAX characters of it), then the line end.

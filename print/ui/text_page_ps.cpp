@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/base/bytes.h"
-#include "platform/base/codepage.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/escape.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/mapping.h"
+#include "print/postscript/ps_output.h"
 
 namespace {
 
@@ -60,24 +60,15 @@ std::string PsTextString(const char* text, int count) {
   const std::string_view view(text, size_t(std::max(count, 0)));
   std::string out = "(";
   for (size_t i = 0; i < view.size();) {
-    const unsigned char c = static_cast<unsigned char>(view[i]);
-    if (c < 0x80) {
-      if (c == '(' || c == ')' || c == '\\') out += '\\';
-      out += c < 32 ? ' ' : char(c);
-      ++i;
+    const uint8_t c = PsLatin1Next(view, &i);
+    if (c >= 0x80) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%03o", unsigned(c));
+      out += escaped;
       continue;
     }
-    uint32_t code = 0;
-    const size_t length = CharDecodeUtf8(view, i, &code);
-    // A broken sequence is one unknown character a byte.
-    i += length ? length : 1;
-    if (length && code >= 0xA0 && code <= 0xFF) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\%03o", unsigned(code));
-      out += escaped;
-    } else {
-      out += '?';
-    }
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c < 32 ? ' ' : char(c);
   }
   return out + ")";
 }

@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/kernel/date_format.h"
+#include "platform/kernel/locale.h"
 #include "print/marks/mark_geometry.h"
 #include "print/marks/mark_strips.h"
 #include "print/marks/ps_marks.h"
@@ -149,6 +151,10 @@ TEST(PrintMarks, PageNumberAndLabelBlock) {
   ASSERT_EQ(PrnFileInfoLines(job.get(), 0, MARK_LABEL_BELOW_PS, lines), 3) << "name, date, plate";
   EXPECT_EQ(std::make_pair(lines[0].x, lines[0].y), std::make_pair(x0, kCell.bottom - 71120));
   EXPECT_EQ(lines[1].y, kCell.bottom - 71120 - 25400);
+  char date[80];
+  ASSERT_GT(GetDateFormatA(LOCALE_USER_DEFAULT, DATE_LONGDATE, nullptr, nullptr, date, sizeof date), 0);
+  EXPECT_EQ(std::string(lines[1].text).rfind(std::string(date) + " - ", 0), 0u)
+      << "the user's long date, then the time: " << lines[1].text;
   EXPECT_STREQ(lines[2].text, "Composite");
   ASSERT_EQ(PrnFileInfoLines(job.get(), 0, MARK_LABEL_BELOW_GDI, lines), 3);
   EXPECT_EQ(lines[0].y, kCell.bottom - 50880);

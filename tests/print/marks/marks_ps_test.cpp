@@ -92,6 +92,24 @@ TEST_F(MarksPsTest, SpotPlateNameMakesAValidLabel) {
   EXPECT_TRUE(GsAccepts(MarksPage(text)));
 }
 
+// A label of Latin-1 letters (UTF-8 in the program) goes out as their Latin-1 codes, one each,
+// and the label font shows those codes as the letters; a character Latin-1 lacks shows as "?".
+TEST_F(MarksPsTest, LabelOfLatin1LettersReadsAsTheLetters) {
+  job_->markFlags |= MARK_FILE_INFO;
+  std::snprintf(job_->marksFileName, PRN_MARKS_NAME_BYTES, "%s",
+                "Caf\xC3\xA9 Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC");
+  PsWriteSheetMarks(job_.get(), 0);
+  const std::string text = job_.Text();
+  EXPECT_NE(text.find("(Caf\\351 Gr\\366\\337e ?) Mls"), std::string::npos) << text;
+  EXPECT_TRUE(GsAccepts(MarksPage(text)));
+
+  std::string out, err;
+  const std::string probe =
+      "LimnerDict begin /Courier Mlf currentfont /Encoding get dup 233 get == 246 get == end\n";
+  ASSERT_EQ(RunGhostscript({"-sDEVICE=nullpage"}, MarksPage(probe), &out, &err), 0) << err;
+  EXPECT_EQ(out, "/eacute\n/odieresis\n");
+}
+
 // Crop marks are 24 points long on a single cell, 8 on a grid, in tenths of a point.
 TEST_F(MarksPsTest, CropMarkLengths) {
   PsWriteCropMarks(job_.get());

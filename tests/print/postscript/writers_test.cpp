@@ -180,7 +180,7 @@ TEST(PsWriters, ColoursAsTheCurrentPlateSeesThem) {
 
 TEST(PsWriters, NamesAreEscapedPostScriptStrings) {
   PsTestJob job;
-  PsWriteString(job.get(), "a(b)c\\d\n\xe9");
+  PsWriteString(job.get(), "a(b)c\\d\n\xc3\xa9");  // the program's text is UTF-8
   const std::string text = job.Text();
   EXPECT_EQ(text, "(a\\(b\\)c\\\\d\\012\\351)");
   EXPECT_TRUE(GsAccepts(PsPage(text + " length 7 ne { stop } if")));
