@@ -271,8 +271,11 @@ bool TrackButton(HWND hwnd, int hit, const RECT& screenRect) {
   return over && IsWindow(hwnd);
 }
 
-// Moves or sizes a window with the pointer until the button goes up; Esc puts it back.
+// Moves or sizes a window with the pointer until the button goes up; Esc puts it back. A press
+// on the caption or an edge whose button is already up (a question asked as the window came to
+// the front took the release) moves nothing, or the window would follow the pointer.
 void MoveSizeLoop(HWND hwnd, WPARAM command, POINT start) {
+  if ((command & 0x000F) != 0 && !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return;
   RECT origin;
   GetWindowRect(hwnd, &origin);
   const HWND parent = (GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(hwnd) : 0;

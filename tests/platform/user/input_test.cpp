@@ -516,6 +516,41 @@ TEST_F(UserInput, TrackingLoopTakesOnlyMouseMessages) {
   EXPECT_EQ(left.message, (UINT)WM_USER);
 }
 
+// A window that, on a press on its caption, runs a loop of its own first (as a document asks a
+// question when it comes to the front) and so takes the release: the pointer then moves on and
+// clicks elsewhere before the press reaches the default handling.
+LRESULT CALLBACK AsksOnCaptionPress(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCLBUTTONDOWN && wParam == HTCAPTION) {
+    MSG msg;
+    for (int spins = 0; spins < 1000; ++spins)
+      if (PeekMessageA(&msg, 0, WM_NCLBUTTONUP, WM_NCLBUTTONUP, PM_REMOVE)) break;
+    HeadlessMouseMove(260, 230);
+    HeadlessClick(260, 230);
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST_F(UserInput, ACaptionPressWhoseReleaseWasTakenMovesNothing) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = AsksOnCaptionPress;
+  wc.lpszClassName = "AsksOnCaptionPress";
+  UnregisterClassA(wc.lpszClassName, 0);
+  RegisterClassA(&wc);
+  const HWND w = scope.Add(CreateWindowExA(0, wc.lpszClassName, "Asks", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                           100, 100, 200, 150, 0, 0, 0, nullptr));
+  PumpIdle();
+  RECT before;
+  GetWindowRect(w, &before);
+  const POINT caption = {before.left + 60, before.top + GetSystemMetrics(SM_CYFRAME) + 4};
+  ASSERT_EQ(SendMessageA(w, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+  HeadlessClick(caption.x, caption.y);
+  PumpIdle();
+  RECT after;
+  GetWindowRect(w, &after);
+  EXPECT_TRUE(EqualRect(&before, &after)) << "moved to " << after.left << ", " << after.top;
+  EXPECT_NE(GetCapture(), w);
+}
+
 // A quit that arrives during a modal loop ends it and is posted again for the loop outside.
 TEST_F(UserInput, QuitEndsModalLoopsAndReachesTheLoopOutside) {
   const HWND w = Top("Quitting", 0, WS_POPUP | WS_VISIBLE, 0, 0);
