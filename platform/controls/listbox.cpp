@@ -685,9 +685,10 @@ LRESULT GetItemHeight(HWND w, const ListState* s, int i) {
 
 void SetTabStops(HWND w, ListState* s, WPARAM count, const INT* stops) {
   s->tabs.clear();
-  // Stops come in dialog units; a quarter of the average character width each.
-  const LONG units = GetDialogBaseUnits();
-  for (WPARAM i = 0; stops && i < count; ++i) s->tabs.push_back(MulDiv(stops[i], LOWORD(units), 4));
+  // Stops come in dialog units of the list's own font: a quarter of its average character
+  // width each, so that they fall where the owner measured its columns.
+  const SIZE units = DlgFontUnits(s->font);
+  for (WPARAM i = 0; stops && i < count; ++i) s->tabs.push_back(MulDiv(stops[i], units.cx, 4));
   Redraw(w);
 }
 

@@ -87,6 +87,9 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 // The units of the system font: average width in the low word, height in the high word.
 LONG GetDialogBaseUnits();
+// The pixel widths of 4 and 8 dialog units of a font (the system font for null): the average
+// width of the letters A to Z and a to z, rounded, and the font's character height.
+SIZE DlgFontUnits(HFONT font);
 
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND window);

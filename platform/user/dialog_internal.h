@@ -32,10 +32,6 @@ void DlgUpdateState(HWND dialog, void (*change)(DialogState&, void*), void* data
 // The font a template asks for (made for the caller, `own` set) or the system font.
 HFONT DlgTemplateFont(const DlgTemplate& t, bool* own);
 
-// The pixel widths of 4 and 8 dialog units of a font: the average width of the letters
-// A to Z and a to z, rounded, and the font's character height.
-SIZE DlgFontUnits(HFONT font);
-
 // Moves the focus to a control the way the keyboard does: the default push button follows
 // a push button that takes the focus, and an edit's text is selected.
 void DlgSetFocus(HWND dialog, HWND control);

@@ -70,12 +70,12 @@ void ChoosePage(HWND dialog, int page) {
 }
 
 // An installation of its own whose program folder holds a module, a resource bundle, a hidden
-// module and a file of neither kind.
+// module and a file of neither kind; the module sorts before the bundle, which is found first.
 class SysInfo : public UiHost {
  protected:
   void SetUp() override {
     WriteText(install_.File("install.ini"), "[Limner]\nProgramFolder=program\n");
-    for (const char* name : {"b.so", "a.res", ".hidden.so", "notes.txt"})
+    for (const char* name : {"a.so", "b.res", ".hidden.so", "notes.txt"})
       WriteText(install_.File("program/") + name, std::string(name) + "!");
     scoped_.emplace(install_.path, install_.File("config"));
     ASSERT_TRUE(scoped_->pointed());
@@ -160,13 +160,13 @@ TEST_F(SysInfo, ItsPagesListTheMachineAndTheProgramsFilesWithoutHiddenOnes) {
   const double shownKb = std::stod(free->substr(free->find('\t') + 1));
   const double kb = double(std::filesystem::space(program).available) / 1024;
   EXPECT_NEAR(shownKb, kb, kb / 100 + 1024);
-  // The header on top, then the resource bundle and the module in sorted place; the hidden
+  // The header on top, then the module and the resource bundle in sorted place; the hidden
   // module and the text file are left out.
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0], "Name\tVersion\tDate\tSize");
-  EXPECT_EQ(files[1].substr(0, files[1].find('\t')), "a.res");
-  EXPECT_EQ(files[2].substr(0, files[2].find('\t')), "b.so");
-  EXPECT_EQ(files[2].substr(files[2].rfind('\t') + 1), "5");
+  EXPECT_EQ(files[1].substr(0, files[1].find('\t')), "a.so");
+  EXPECT_EQ(files[2].substr(0, files[2].find('\t')), "b.res");
+  EXPECT_EQ(files[2].substr(files[2].rfind('\t') + 1), "6");
   EXPECT_GE(extent, widest);
   EXPECT_TRUE(g_boxes.empty());
 }

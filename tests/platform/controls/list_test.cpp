@@ -8,8 +8,10 @@
 #include <string>
 
 #include "platform/backend/headless/headless.h"
+#include "platform/user/dialog.h"
 #include "platform/user/paint.h"
 #include "platform/user/scroll.h"
+#include "platform/user/snapshot.h"
 #include "tests/platform/controls/controls_fixture.h"
 
 namespace {
@@ -241,6 +243,30 @@ TEST_F(Lists, AHorizontalBarShowsOnlyWhileTheExtentPassesTheWidth) {
   GetWindowRect(combo, &window);
   GetClientRect(combo, &inside);
   EXPECT_EQ(inside.right, window.right - window.left) << "no room taken by a bar";
+}
+
+// Tab stops count in units of the list's own font, as its owner measures the columns, not in
+// those of the system font.
+TEST_F(Lists, TabStopsFollowTheListsFont) {
+  const HWND list = Make(WC_LISTBOXA, "", LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, 0, 0, 400, 40, 60);
+  const int stop = 100;
+  SendMessageA(list, LB_SETTABSTOPS, 1, (LPARAM)&stop);
+  SendMessageA(list, LB_ADDSTRING, 0, (LPARAM)"\tI");
+  UpdateWindow(list);
+  Surface picture;
+  ASSERT_TRUE(WindowSnapshot(list, true, &picture));
+  // Inside the item, clear of a focus frame round it; the text begins after the tab.
+  RECT item = {};
+  SendMessageA(list, LB_GETITEMRECT, 0, (LPARAM)&item);
+  const uint32_t background = SurfaceRow(picture, item.top + 2)[2];
+  int first = -1;
+  for (int x = 2; x < picture.width - 2 && first < 0; ++x)
+    for (int y = item.top + 2; y < item.bottom - 2 && first < 0; ++y)
+      if (SurfaceRow(picture, y)[x] != background) first = x;
+  const int at = 2 + stop * int(DlgFontUnits(font).cx) / 4;
+  ASSERT_NE(LOWORD(GetDialogBaseUnits()), DlgFontUnits(font).cx) << "the fonts must differ";
+  EXPECT_GE(first, at - 1);
+  EXPECT_LE(first, at + 3);
 }
 
 TEST_F(Lists, DropDownListTellsWhenTheSelectionIsFinal) {

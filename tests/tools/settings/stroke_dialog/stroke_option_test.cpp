@@ -4,11 +4,13 @@
 // size chosen there.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <functional>
 #include <sstream>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "foundation/report.h"
 #include "foundation/ui/window_data.h"
 #include "foundation/units.h"
+#include "platform/comctl/tab.h"
 #include "platform/controls/controls.h"
 #include "platform/user/dialog.h"
 #include "platform/user/input.h"
@@ -172,6 +175,69 @@ TEST_F(StrokeOptions, TheOptionsButtonOpensTheDialogOfTheChosenTool) {
     EXPECT_TRUE(preview) << c.choice.toolId;
     EXPECT_EQ(live, c.liveSource) << c.choice.toolId;
     EXPECT_EQ(similar, c.similarity) << c.choice.toolId;
+  }
+}
+
+// Both pages of the brush options lie inside the tab control's frame, leaving its edges seen.
+TEST_F(StrokeOptions, TheBrushPagesLieInsideTheTabsFrame) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  RECT frame = {}, pages[2] = {};
+  ThroughOptions(
+      doc, {TOOL_PAINT_FAMILY, 6495, -1},
+      [&](HWND dialog) {
+        const HWND tab = GetDlgItem(dialog, SOD_TABS);
+        GetWindowRect(tab, &frame);
+        SendMessageA(tab, TCM_ADJUSTRECT, FALSE, LPARAM(&frame));
+        for (int i = 0; i < 2; ++i) GetWindowRect(Page(dialog, i), &pages[i]);
+        ClickItem(dialog, IDCANCEL);
+      },
+      nullptr, false);
+  for (const RECT& page : pages) {
+    EXPECT_GE(page.left, frame.left);
+    EXPECT_GE(page.top, frame.top);
+    EXPECT_LE(page.right, frame.right);
+    EXPECT_LE(page.bottom, frame.bottom);
+  }
+}
+
+// The access keys of the controls seen together (the dialog's own and one page's) are each
+// one control's, so Alt with a letter reaches the control it names.
+TEST_F(StrokeOptions, EachAccessKeyNamesOneControl) {
+  CImageDocument* doc = OpenPhoto(64, 48);
+  ASSERT_NE(doc, nullptr);
+  const auto keysOf = [](HWND parent, std::map<char, std::vector<std::string>>* keys) {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      char text[256] = "";
+      GetWindowTextA(child, text, sizeof text);
+      for (const char* c = text; *c; ++c)
+        if (c[0] == '&' && c[1] && c[1] != '&') {
+          (*keys)[char(std::tolower(static_cast<unsigned char>(c[1])))].push_back(text);
+          break;
+        }
+    }
+  };
+  const StrokeBrushChoice choices[] = {
+      {TOOL_PAINT_FAMILY, 6495, -1}, {TOOL_IMAGE_STAMP, 0, 0}, {TOOL_COLOR_REPLACE, 0, 0}};
+  for (const StrokeBrushChoice& choice : choices) {
+    std::vector<std::map<char, std::vector<std::string>>> seen;
+    ThroughOptions(
+        doc, choice,
+        [&](HWND dialog) {
+          const bool tabs = GetDlgItem(dialog, SOD_TABS) != 0;
+          for (int i = 0; i < (tabs ? 2 : 1); ++i) {
+            std::map<char, std::vector<std::string>> keys;
+            keysOf(dialog, &keys);
+            if (tabs) keysOf(Page(dialog, i), &keys);
+            seen.push_back(keys);
+          }
+          ClickItem(dialog, IDCANCEL);
+        },
+        nullptr, false);
+    for (const auto& keys : seen)
+      for (const auto& [key, texts] : keys)
+        EXPECT_EQ(texts.size(), 1u) << choice.toolId << ": " << key << " in " << texts[0] << ", "
+                                    << texts.back();
   }
 }
 
