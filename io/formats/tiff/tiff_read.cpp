@@ -115,7 +115,9 @@ bool ReadLayout(FilterRequest* r, TIFF* tif, Layout* l) {
 
 // Finds the page: its directory, read, and its layout; the page count goes to `count`.
 bool FindPage(FilterRequest* r, TIFF* tif, int32_t page, TiffPage* found, Layout* l, int32_t* count) {
-  const tdir_t directories = TIFFNumberOfDirectories(tif);
+  // The library has read the first directory; it counts none when that directory's link to the
+  // next one is cut off.
+  const tdir_t directories = std::max<tdir_t>(TIFFNumberOfDirectories(tif), 1);
   int32_t pages = 0;
   found->directory = tdir_t(-1);
   for (tdir_t d = 0; d < directories; ++d) {

@@ -324,7 +324,16 @@ TEST_F(Tiff, DamagedFilesOfAnotherProgramAreRefusedInPlainWords) {
     EXPECT_EQ(page.text, "The TIFF file is damaged or incomplete.") << c.what;
   }
   LoadedPage page = LoadFile(file);
-  EXPECT_NE(page.image, nullptr);
+  ASSERT_NE(page.image, nullptr);
+  // The directory moved to the end of the file, where the link to a next one is cut off: its
+  // page is whole and reads.
+  const size_t directory = LeGetU32(b + 4);
+  std::string unlinked = good + good.substr(directory, 2 + 12 * size_t(LeGetU16(b + directory)));
+  LePutU32(reinterpret_cast<uint8_t*>(unlinked.data()) + 4, uint32_t(good.size()));
+  LoadedPage cut = LoadFile(IoWriteFile("unlinked.tif", unlinked));
+  ASSERT_NE(cut.image, nullptr) << cut.text;
+  EXPECT_EQ(cut.pageCount, 1);
+  EXPECT_TRUE(PixelsOf(cut.image) == PixelsOf(page.image));
 }
 
 }  // namespace
