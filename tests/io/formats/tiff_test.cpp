@@ -191,6 +191,8 @@ TEST_F(Tiff, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
       {"CMYK 16", {convert, source, "-colorspace", "CMYK", "-depth", "16", "TIFF:@"}, "CMYK", 1, false, true},
       {"CIELAB", {convert, source, "-colorspace", "Lab", "TIFF:@"}, "Lab", 1, false, false},
       {"RGB with alpha", {convert, source, "-alpha", "copy", "TIFF:@"}, "RGB", 2, true, false},
+      {"palette 4 with alpha", {convert, source, "-alpha", "copy", "-colors", "16", "-type", "PaletteAlpha", "TIFF:@"}, "RGB", 2, true, true},
+      {"palette 8 with alpha", {convert, source, "-alpha", "copy", "-colors", "100", "-type", "PaletteAlpha", "TIFF:@"}, "RGB", 2, true, true},
       {"two pages", {convert, source, second, "TIFF:@"}, "RGB", 2, false, false},
       {"vips tiled LZW", {"vips", "tiffsave", source, "@", "--tile", "--tile-width", "32", "--tile-height", "32", "--compression", "lzw", "--predictor", "horizontal"}, "RGB", 1, false, false},
       {"vips Deflate", {"vips", "tiffsave", source, "@", "--compression", "deflate"}, "RGB", 1, false, false},
