@@ -39,7 +39,8 @@ class RleRows {
     int64_t x = 0, y = 0;
     size_t at = 0;
     while (y < l_.height) {
-      if (at == bytes) return DIB_OK;  // the stream ends without its end code
+      // A stream may end without its end code within its last row; one that ends before is cut.
+      if (at == bytes) return y == l_.height - 1 ? DIB_OK : DIB_CUT;
       if (bytes - at < 2) return DIB_CUT;
       const int count = code[at], value = code[at + 1];
       at += 2;

@@ -3,7 +3,8 @@
 // and rows compressed with BI_RLE8 or BI_RLE4. A plain DIB has a 40-byte header, a table of
 // RGBQUAD entries and uncompressed rows, as platform/base/dib.h reads them; plain ones are
 // copied unchanged. Run-length rows: a run past its row is cut there, a delta or line end past
-// the last row ends the image, and pixels no code reaches are index 0.
+// the last row ends the image, pixels no code reaches are index 0, and codes that end before
+// the last row without the end code are cut off.
 #pragma once
 #include <cstddef>
 #include <cstdint>

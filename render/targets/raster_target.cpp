@@ -354,7 +354,8 @@ int32_t CRasterDevice::PolylineColor(const PointL* points, int32_t count, const 
 
 RectL CRasterDevice::PixelsOf(const RectL* rect, const Matrix2D* placement) {
   GeoPoint corners[2] = {{rect->x0, rect->bottom}, {rect->x1, rect->top}};
-  if (placement != nullptr) MtxTransformPoints(corners, placement, 2);
+  // A drawing's rectangles may lie far outside 32 bits once placed: held to the coordinate limits.
+  if (placement != nullptr) MtxTransformPointsEx(corners, placement, 2, true);
   POINT device[2] = {{corners[0].x, corners[0].y}, {corners[1].x, corners[1].y}}, pixels[2];
   CtxDevicePointsToImage(pixels, m_ctx, device, 2);
   // The far edges lie past the last pixel covered.

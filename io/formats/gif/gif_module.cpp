@@ -191,6 +191,8 @@ int Begin(FilterRequest* r) {
     return STOP;
   });
   if (!walked) return FailGif(r, error, "The GIF file is damaged");
+  // The library takes an image of no width or height, which no page can hold.
+  if (found.width < 1 || found.height < 1) return FailGif(r, 0, "The GIF file is damaged");
   Describe(r, found, mask, pages);
   uint8_t bgr[256 * 3];
   return ModSetPalette(r, bgr, mask ? 0 : PaletteOf(found, bgr)) ? 1 : 0;

@@ -115,7 +115,9 @@ bool ReadLayout(FilterRequest* r, TIFF* tif, Layout* l) {
 
 // Finds the page: its directory, read, and its layout; the page count goes to `count`.
 bool FindPage(FilterRequest* r, TIFF* tif, int32_t page, TiffPage* found, Layout* l, int32_t* count) {
-  const tdir_t directories = TIFFNumberOfDirectories(tif);
+  // The library has read the first directory; it counts none when that directory's link to the
+  // next one is cut off.
+  const tdir_t directories = std::max<tdir_t>(TIFFNumberOfDirectories(tif), 1);
   int32_t pages = 0;
   found->directory = tdir_t(-1);
   for (tdir_t d = 0; d < directories; ++d) {
@@ -303,14 +305,23 @@ void ConvertRow(const Bands& b, uint32_t k, uint8_t* out, uint32_t from, uint32_
       for (int64_t i = 0; i < b.rowBytes; ++i) out[i] = whiteZero ? uint8_t(~row[i]) : row[i];
       return;
     }
-    case IMG_PALETTED:
-      if (l.outBits == l.bits) {
+    case IMG_PALETTED: {
+      // Rows of indices alone are taken as they stand; indices beside extra samples, or of
+      // 2 bits, are taken one by one.
+      if (l.outBits == l.bits && l.samples == 1) {
         std::memcpy(out, b.plane[0] + k * b.rowBytes, size_t(b.rowBytes));
         return;
       }
-      std::memset(out, 0, size_t((int64_t{w} * 4 + 7) / 8));
-      for (uint32_t x = 0; x < w; ++x) out[x >> 1] |= uint8_t(Sample(b, k, x, 0) << ((x & 1) ? 0 : 4));
+      const int bits = l.outBits;
+      std::memset(out, 0, size_t((int64_t{w} * bits + 7) / 8));
+      for (uint32_t x = 0; x < w; ++x) {
+        const uint32_t v = Sample(b, k, x, 0);
+        if (bits == 8) out[x] = uint8_t(v);
+        else if (bits == 4) out[x >> 1] |= uint8_t(v << ((x & 1) ? 0 : 4));
+        else out[x >> 3] |= uint8_t(v << (7 - (x & 7)));
+      }
       return;
+    }
     case IMG_MASK8:
       for (uint32_t x = from; x < w; ++x) out[x] = alpha(x);
       return;

@@ -201,6 +201,7 @@ TEST_F(Bmp, DamagedAndRefusedFilesFailWithTheirText) {
       {"OS/2 RLE24", compression(64, 4), MOD_ERR_UNSUPPORTED},
       {"an RLE8 code cut off", RleFile(4, 2, 8, {2, 7, 0, 4, 1}), MOD_ERR_DAMAGED},
       {"an RLE4 delta cut off", RleFile(4, 2, 4, {2, 0x77, 0, 2, 1}), MOD_ERR_DAMAGED},
+      {"RLE8 rows that end before the last row", RleFile(4, 3, 8, {4, 7, 0, 0, 4, 8}), MOD_ERR_DAMAGED},
   };
   for (const Case& c : cases) {
     LoadedPage page = LoadFile(IoWriteFile("bad.bmp", c.bytes));

@@ -216,6 +216,14 @@ TEST_F(Gif, DamagedAndOversizedFilesAreRefused) {
     if (b[at] == 0x2C) LePutU16(b + at + 5, 65535), LePutU16(b + at + 7, 65535);
   ExpectRefused(huge, "65535 pixels each way", MOD_ERR_TOO_LARGE);
   MemStatusSetHook(nullptr);
+  // An image of no width, or of no height, is damaged (not a file of no format).
+  for (const int side : {5, 7}) {
+    std::string none = file;
+    auto* n = reinterpret_cast<uint8_t*>(none.data());
+    for (size_t at : blocks)
+      if (n[at] == 0x2C) LePutU16(n + at + side, 0);
+    ExpectRefused(none, side == 5 ? "no width" : "no height", MOD_ERR_DAMAGED);
+  }
 }
 
 }  // namespace

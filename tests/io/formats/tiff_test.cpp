@@ -191,6 +191,8 @@ TEST_F(Tiff, FilesOfOtherProgramsReadAsImageMagickDecodesThem) {
       {"CMYK 16", {convert, source, "-colorspace", "CMYK", "-depth", "16", "TIFF:@"}, "CMYK", 1, false, true},
       {"CIELAB", {convert, source, "-colorspace", "Lab", "TIFF:@"}, "Lab", 1, false, false},
       {"RGB with alpha", {convert, source, "-alpha", "copy", "TIFF:@"}, "RGB", 2, true, false},
+      {"palette 4 with alpha", {convert, source, "-alpha", "copy", "-colors", "16", "-type", "PaletteAlpha", "TIFF:@"}, "RGB", 2, true, true},
+      {"palette 8 with alpha", {convert, source, "-alpha", "copy", "-colors", "100", "-type", "PaletteAlpha", "TIFF:@"}, "RGB", 2, true, true},
       {"two pages", {convert, source, second, "TIFF:@"}, "RGB", 2, false, false},
       {"vips tiled LZW", {"vips", "tiffsave", source, "@", "--tile", "--tile-width", "32", "--tile-height", "32", "--compression", "lzw", "--predictor", "horizontal"}, "RGB", 1, false, false},
       {"vips Deflate", {"vips", "tiffsave", source, "@", "--compression", "deflate"}, "RGB", 1, false, false},
@@ -324,7 +326,16 @@ TEST_F(Tiff, DamagedFilesOfAnotherProgramAreRefusedInPlainWords) {
     EXPECT_EQ(page.text, "The TIFF file is damaged or incomplete.") << c.what;
   }
   LoadedPage page = LoadFile(file);
-  EXPECT_NE(page.image, nullptr);
+  ASSERT_NE(page.image, nullptr);
+  // The directory moved to the end of the file, where the link to a next one is cut off: its
+  // page is whole and reads.
+  const size_t directory = LeGetU32(b + 4);
+  std::string unlinked = good + good.substr(directory, 2 + 12 * size_t(LeGetU16(b + directory)));
+  LePutU32(reinterpret_cast<uint8_t*>(unlinked.data()) + 4, uint32_t(good.size()));
+  LoadedPage cut = LoadFile(IoWriteFile("unlinked.tif", unlinked));
+  ASSERT_NE(cut.image, nullptr) << cut.text;
+  EXPECT_EQ(cut.pageCount, 1);
+  EXPECT_TRUE(PixelsOf(cut.image) == PixelsOf(page.image));
 }
 
 }  // namespace

@@ -292,6 +292,31 @@ TEST_F(MetafileOpen, DamagedFilesAreRefusedWithTheModulesCode) {
   }
 }
 
+// A bitmap record whose destination, placed on the picture, lies far outside 32-bit coordinates
+// is drawn held to the coordinate limits, and the file opens. The picture is the fixture's
+// header, its StretchDIBits record and its end record.
+TEST_F(MetafileOpen, ABitmapPlacedFarOutsideTheCoordinatesOpens) {
+  const std::string fixture = Fixture("emf_records/handmade.emf");
+  const auto* f = reinterpret_cast<const uint8_t*>(fixture.data());
+  std::string bitmap, end;
+  for (size_t at = 0; at + 8 <= fixture.size() && LeGetU32(f + at + 4) >= 8; at += LeGetU32(f + at + 4)) {
+    const uint32_t type = LeGetU32(f + at);
+    if (type == 81) bitmap = fixture.substr(at, LeGetU32(f + at + 4));
+    if (type == 14) end = fixture.substr(at, LeGetU32(f + at + 4));
+  }
+  ASSERT_GE(bitmap.size(), 80u);
+  ASSERT_FALSE(end.empty());
+  LePutU32(reinterpret_cast<uint8_t*>(bitmap.data()) + 72, 2000000000);  // the destination's size
+  LePutU32(reinterpret_cast<uint8_t*>(bitmap.data()) + 76, 2000000000);
+  std::string emf = fixture.substr(0, LeGetU32(f + 4)) + bitmap + end;
+  LePutU32(reinterpret_cast<uint8_t*>(emf.data()) + 48, uint32_t(emf.size()));
+  LePutU32(reinterpret_cast<uint8_t*>(emf.data()) + 52, 3);
+  DocRecord* doc = ImportFile(nullptr, IoWriteFile("far.emf", emf).c_str(), IMPORT_PROGRESS_WAIT);
+  ASSERT_NE(doc, nullptr) << (Boxes().empty() ? "" : Boxes().back());
+  EXPECT_EQ((std::vector<int32_t>{doc->width, doc->height}), (std::vector<int32_t>{160, 120}));
+  DocFree(&doc);
+}
+
 TEST_F(MetafileOpen, TheOpenCommandAsksTheRasterisingOptionsAndDrawsAtTheChosenSize) {
   const std::string path = IoWriteFile("drawing.emf", Fixture("shapes.emf"));
   CImageDocument doc;

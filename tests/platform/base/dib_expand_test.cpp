@@ -62,6 +62,8 @@ TEST(DibExpand, RunLengthRows) {
       {"a delta past the last row ends it", 4, 2, 8, {1, 5, 0, 2, 0, 5, 1, 7}, DIB_OK, {0, 0, 0, 0, 5, 0, 0, 0}},
       {"line ends past the last row", 2, 2, 8, {1, 1, 0, 0, 1, 2, 0, 0, 1, 3, 0, 0, 1, 9}, DIB_OK, {2, 0, 1, 0}},
       {"no end code", 2, 1, 8, {2, 5}, DIB_OK, {5, 5}},
+      {"no end code, within the last row", 2, 2, 8, {2, 5, 0, 0, 1, 7}, DIB_OK, {7, 0, 5, 5}},
+      {"codes that end before the last row", 2, 3, 8, {2, 5, 0, 0, 1, 7}, DIB_CUT, {}},
       {"a code cut off", 2, 1, 8, {2}, DIB_CUT, {}},
       {"an absolute run cut off", 4, 1, 8, {0, 4, 1, 2}, DIB_CUT, {}},
       {"a delta cut off", 4, 1, 8, {0, 2, 1}, DIB_CUT, {}},
