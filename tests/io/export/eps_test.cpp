@@ -30,6 +30,7 @@
 #include "raster/image.h"
 #include "raster/transfer.h"
 #include "tests/io/caught_boxes.h"
+#include "tests/io/export/eps_prologs.h"
 #include "tests/io/formats/format_harness.h"
 
 namespace {
@@ -80,12 +81,7 @@ class EpsFile : public BoxesCaught {
   void SetUp() override {
     BoxesCaught::SetUp();
     ASSERT_TRUE(TempStorageStartup());
-    // The prolog files beside the installation's settings.
-    char dir[MAX_PATH] = {};
-    ASSERT_TRUE(InstGetConfigDir(dir, sizeof dir));
-    for (const char* name : {"limner-eps-setup.ps", "limner-eps-image.ps"})
-      std::filesystem::copy_file(std::string(LIMNER_SHARE_DIR) + "/" + name, std::string(dir) + "/" + name,
-                                 std::filesystem::copy_options::overwrite_existing);
+    ASSERT_TRUE(InstallEpsPrologs());
     IniSetInt(ResLoadString(4155), ResLoadString(4156), 0);
   }
   void TearDown() override {

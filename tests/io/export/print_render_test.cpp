@@ -28,6 +28,7 @@
 #include "render/rp_engine.h"
 #include "render/targets/raster_target_data.h"
 #include "tests/io/caught_boxes.h"
+#include "tests/io/export/eps_prologs.h"
 #include "tests/print/postscript/ps_fixture.h"
 
 namespace {
@@ -213,11 +214,7 @@ size_t Count(const std::string& text, const std::string& part) {
 // printed composite, its pixels; Ghostscript draws both over the same area of the sheet.
 TEST_F(PrintRender, MultiInkPagesCarryTheirEpsBody) {
   ASSERT_TRUE(TempStorageStartup());
-  char dir[MAX_PATH] = {};
-  ASSERT_TRUE(InstGetConfigDir(dir, sizeof dir));
-  for (const char* name : {"limner-eps-setup.ps", "limner-eps-image.ps"})
-    std::filesystem::copy_file(std::string(LIMNER_SHARE_DIR) + "/" + name, std::string(dir) + "/" + name,
-                               std::filesystem::copy_options::overwrite_existing);
+  ASSERT_TRUE(InstallEpsPrologs());
   DocFree(&record_);
   record_ = InkRecord();
   request_->document = record_;

@@ -363,17 +363,8 @@ class JobSummaryPageTest : public JobSummaryTest {
     }
   }
   std::string File() const { return folder_ + "/summary.prn"; }
-  std::string Printed() const {
-    std::ifstream in(File(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  std::string Printed() const { return FileText(File()); }
+  static int Count(const std::string& text, const std::string& what) { return Occurrences(text, what); }
   static std::string GsText(const std::string& ps) {
     std::string out, err;
     EXPECT_EQ(RunGhostscript({"-sDEVICE=txtwrite", "-sOutputFile=-"}, ps, &out, &err), 0) << err;

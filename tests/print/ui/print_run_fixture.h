@@ -43,6 +43,21 @@ inline int32_t DrawPage(COutputDevice* chain, COutputDevice*, int32_t page, int3
   return 1;
 }
 
+// The bytes of the file at `path` (empty when there is none).
+inline std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// How often `what` stands in `text`, overlapping ones counted.
+inline int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 class PrintRunFixture : public PrintDialogTest {
  protected:
   void SetUp() override {
@@ -77,17 +92,8 @@ class PrintRunFixture : public PrintDialogTest {
     request_->lastPage = count;
   }
   std::string File() const { return folder_ + "/job.ps"; }
-  std::string Printed() const {
-    std::ifstream in(File(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-  static int Count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-  }
+  std::string Printed() const { return FileText(File()); }
+  static int Count(const std::string& text, const std::string& what) { return Occurrences(text, what); }
   // The dialog's part without the dialog: a begun working job with its page list and pages
   // measured, changed by `change`, then handed to the request's job as Print does.
   void Prepare(const std::function<void(PrintJob*)>& change) {
