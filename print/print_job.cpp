@@ -16,6 +16,7 @@
 #include "print/page_table.h"
 #include "print/print_settings.h"
 #include "print/print_strings.h"
+#include "print/printer_caps.h"
 #include "print/sheet_layout.h"
 
 namespace {
@@ -474,7 +475,10 @@ void PrnJobSetDefaults(PrintJob* job) {
   job->driverExtLibrary = HMODULE(0);
   job->driverExtQuery = nullptr;
   job->copies = 1;
+  // The default printer, when there is one: a job that has its printer is not set up again
+  // when it begins, after the request's values were taken into it.
   SetNoPrinter(job);
+  PrnReadPrinterCaps(job, 0);
 
   job->jobParameter = 100;
   job->tilesAcross = 1;

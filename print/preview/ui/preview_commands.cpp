@@ -12,6 +12,7 @@
 #include "platform/user/window.h"
 #include "print/plate_list.h"
 #include "print/print_job.h"
+#include "print/printer_caps.h"
 #include "print/print_style.h"
 #include "print/style_notes.h"
 #include "print/ui/print_options_dialog.h"
@@ -408,7 +409,7 @@ void CPrintPreview::ExecuteCommand(uint32_t code) {
       NoteOptionChanged(0);
       if (job->outputFlags & OUT_NEGATIVE) {
         job->outputFlags &= ~OUT_COLOR_OPTION;
-        PrnPlateSelectForSheet(job);
+        PrnUpdateColorOutput(job);
         NoteOptionChanged(25);
       }
       InvalidateView();
@@ -417,7 +418,7 @@ void CPrintPreview::ExecuteCommand(uint32_t code) {
       Toggle(&job->deviceFlags, PRV_DEV_AUTO_PLATES);
       if (job->deviceFlags & PRV_DEV_AUTO_PLATES) {
         SyncSeparations();
-        PrnPlateSelectForSheet(job);
+        PrnUpdateColorOutput(job);
       }
       UpdateAllCommands();
       return;

@@ -5,8 +5,8 @@
 #include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
 #include "platform/print/dev_mode.h"
-#include "print/plate_list.h"
 #include "print/print_job.h"
+#include "print/printer_caps.h"
 #include "print/printer_list.h"
 #include "print/ui/print_dialog.h"
 #include "print/ui/print_options_dialog.h"
@@ -82,7 +82,7 @@ void CPrintPreview::PrintWithDialog() {
       PrnOptionsDialogRefresh(DialogBar(), job);
       statusBar->Update(PRV_STATUS_OUTPUT);
       UpdateAllCommands();
-      PrnPlateSelectForSheet(job);
+      PrnUpdateColorOutput(job);
       RepaintClient();
     }
     PrintCopyFree(&copy);

@@ -18,6 +18,7 @@
 #include "print/plate_list.h"
 #include "print/preview/placed_items.h"
 #include "print/print_job.h"
+#include "print/printer_caps.h"
 #include "print/print_settings.h"
 #include "print/sheet_layout.h"
 #include "print/ui/print_options_dialog.h"
@@ -219,7 +220,7 @@ bool CPrintPreview::Open() {
   PostMessageA(FrameWindow(), PRV_MSG_OPENED, 0, 0);
 
   if (job->deviceFlags & PRV_DEV_AUTO_PLATES) {
-    PrnPlateSelectForSheet(job);
+    PrnUpdateColorOutput(job);
     if (job->outputFlags & OUT_SEPARATIONS) ExecuteCommand(PRV_CMD_ALL_PLATES);
   }
   return true;

@@ -592,6 +592,31 @@ TEST_F(PrintRunTest, ThePaperChosenInPrintSetupOutlivesPickingItsPrinterAgain) {
 }
 
 // The dialog loop: Cancel answers 0 and ends the working job.
+// The first print of a session: a new request's job comes with the default printer, so the job
+// that the dialog works on keeps the request's file name for the marks, its pages and layout.
+TEST_F(PrintRunTest, AFirstPrintKeepsTheRequestsValues) {
+  PrintRequest* first = PrnRequestCreate();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(first->job->printerText[0], 0) << "the default printer";
+  char path[] = "/tmp/x/Caf\xC3\xA9.png";
+  first->ownerWindow = host_;
+  first->titleText = title_;
+  first->documentPath = path;
+  first->drawPage = DrawPage;
+  first->imageRect = request_->imageRect;
+  first->pageCount = first->lastPage = 2;
+  first->firstPage = 1;
+  first->layoutKind = 2;
+  PrintJob* working = PrnPrepareJob(first);
+  ASSERT_NE(working, nullptr);
+  EXPECT_STREQ(working->marksFileName, path);
+  EXPECT_EQ(working->pageListCount, 2);
+  EXPECT_EQ(working->layoutKind, 2);
+  PrnJobEnd(working);
+  PrnJobFree(working);
+  PrnRequestFree(first);
+}
+
 TEST_F(PrintRunTest, DialogLoopCancel) {
   const int uiUsers = UiStartCount();
   bool previewShown = true;

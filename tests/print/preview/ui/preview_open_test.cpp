@@ -12,6 +12,7 @@
 
 #include "foundation/res_string.h"
 #include "foundation/settings.h"
+#include "foundation/memory/mem_block.h"
 #include "framework/doc/frame.h"
 #include "platform/comctl/tooltip.h"
 #include "platform/controls/controls.h"
@@ -29,6 +30,7 @@
 #include "print/preview/preview_items.h"
 #include "print/preview/ui/client_wnd.h"
 #include "print/preview/ui/preview_status_bar.h"
+#include "print/plate_list.h"
 #include "print/print_style.h"
 #include "print/ui/layout_page.h"
 #include "print/ui/print_options_dialog.h"
@@ -277,6 +279,38 @@ TEST_F(PreviewOpenTest, TheSheetAndItsBarsFollowTheJob) {
   EXPECT_STREQ(zoom, ResLoadString(13557));
   EXPECT_EQ(tabs, 2);
   EXPECT_EQ(current, 1);
+}
+
+// A job that prints separations opens on its printing plates: the pages are cyan, so each of
+// the two sheets has its cyan plate, listed and counted, and the plate still prints after the
+// preview chose its plates; the colour-output flag follows the separations choice.
+TEST_F(PreviewOpenTest, SeparationsOpenOnThePrintingPlates) {
+  request_->callerOptions |= CALLER_SEPARATIONS;
+  working_->request->callerOptions |= CALLER_SEPARATIONS;
+  working_->outputFlags |= OUT_SEPARATIONS;
+  working_->outputFlags &= ~OUT_COLOR_OPTION;
+  working_->markFlags |= MARK_IN_COLOR;
+  INT_PTR entries = -1, plates = -1;
+  int32_t noItems = -1, counted = -1;
+  uint32_t cyanFlags = 0;
+  bool inColour = true;
+  RunPreview([&](CPrintPreview* preview) {
+    entries = preview->navList->GetSize();
+    plates = preview->auxList->GetSize();
+    noItems = preview->noItems;
+    counted = preview->auxList->PlateCount(0, 0);
+    const auto* list = static_cast<const PlateListData*>(MemBlockLock(working_->outputState->plateList));
+    cyanFlags = list->entries[PLATE_CYAN].flags;
+    MemBlockUnlock(working_->outputState->plateList);
+    inColour = working_->markFlags & MARK_IN_COLOR;
+    preview->ExecuteCommand(PRV_CMD_CLOSE);
+  });
+  EXPECT_EQ(entries, 2) << "one cyan plate a sheet";
+  EXPECT_EQ(plates, 2);
+  EXPECT_EQ(noItems, 0);
+  EXPECT_EQ(counted, 1);
+  EXPECT_TRUE(cyanFlags & PLATE_PRINT);
+  EXPECT_FALSE(inColour) << "separations not printed in colour";
 }
 
 }  // namespace
