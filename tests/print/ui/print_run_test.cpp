@@ -598,7 +598,7 @@ TEST_F(PrintRunTest, AFirstPrintKeepsTheRequestsValues) {
   PrintRequest* first = PrnRequestCreate();
   ASSERT_NE(first, nullptr);
   EXPECT_NE(first->job->printerText[0], 0) << "the default printer";
-  char path[] = "/tmp/x/Caf\xC3\xA9.png";
+  char path[] = "/photos/Caf\xC3\xA9.png";
   first->ownerWindow = host_;
   first->titleText = title_;
   first->documentPath = path;
