@@ -104,8 +104,7 @@ void Auxiliary() {
 void Launcher() {
   POINT at = {};
   GetCursorPos(&at);
-  std::vector<LauncherEntry> entries;
-  LauncherBuildAndRun(entries, at, g_hwndMain);
+  LauncherBuildAndRunForFrame(at, g_hwndMain);
 }
 
 // The current tool's operation of the Image menu; nothing without a tool.

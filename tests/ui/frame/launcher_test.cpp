@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/install.h"
+#include "framework/doc/frame.h"
 #include "platform/base/tick.h"
 #include "platform/backend/headless/headless.h"
 #include "platform/profile/profile.h"
@@ -190,6 +191,23 @@ TEST_F(Launcher, TheMenuListsTheProgramsAndStartsTheOneChosen) {
   EXPECT_EQ(Started(reader), second) << "the second entry ran, its path its argv[0]";
   close(reader);
   owner.DestroyWindow();
+}
+
+// A frame greys the commands it has no handler for as a pop-up opens: the entries, opened for
+// a frame, still start their programs.
+TEST_F(Launcher, TheMenuOpenedForAFrameStartsTheOneChosen) {
+  const std::string second = Program(folder_ + "/bin/second");
+  ListInInstallation({{"First", Program(folder_ + "/bin/first")}, {"Second", second}});
+  auto* frame = new CFrameWnd;  // deletes itself when destroyed
+  ASSERT_TRUE(
+      frame->Create(nullptr, "frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 200)));
+  const int reader = OpenFifo();
+  ASSERT_GE(reader, 0);
+  for (UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) HeadlessPress(key);
+  LauncherBuildAndRunForFrame(POINT{20, 20}, frame->m_hWnd);
+  EXPECT_EQ(Started(reader), second);
+  close(reader);
+  frame->DestroyWindow();
 }
 
 TEST_F(Launcher, ThePressThatClosedTheMenuDoesNotOpenItAgain) {

@@ -77,6 +77,14 @@ void LauncherBuildAndRun(std::vector<LauncherEntry>& entries, POINT point, HWND 
   LauncherTrackAndRun(entries, menu, point, owner);
 }
 
+void LauncherBuildAndRunForFrame(POINT point, HWND frame) {
+  CWnd owner;
+  if (!owner.CreateEx(0, nullptr, "", WS_CHILD, 0, 0, 0, 0, frame, 0)) return;
+  std::vector<LauncherEntry> entries;
+  LauncherBuildAndRun(entries, point, owner.m_hWnd);
+  owner.DestroyWindow();
+}
+
 void LauncherTrackAndRun(const std::vector<LauncherEntry>& entries, COwnerDrawMenu& menu,
                          POINT point, HWND owner) {
   // Through the menu object, so that the owner's measuring and drawing reach it.

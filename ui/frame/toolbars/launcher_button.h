@@ -27,6 +27,10 @@ bool LauncherReadList(const char* iniFile, std::vector<LauncherEntry>& entries);
 // Reads the list of the installation settings file, shows it as a menu at `point` (screen) for
 // `owner`, and starts the program chosen.
 void LauncherBuildAndRun(std::vector<LauncherEntry>& entries, POINT point, HWND owner);
+// The same for a frame window (the Programs command of its menu): the menu is tracked for a
+// hidden child of `frame`, since the frame would grey the entries' commands, none of which it
+// handles.
+void LauncherBuildAndRunForFrame(POINT point, HWND frame);
 // Tracks `menu` (its commands are entry positions + 1) and starts the program chosen.
 void LauncherTrackAndRun(const std::vector<LauncherEntry>& entries, COwnerDrawMenu& menu,
                          POINT point, HWND owner);
