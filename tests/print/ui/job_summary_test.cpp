@@ -314,11 +314,13 @@ TEST_F(JobSummaryTest, TheOptionsPageOpensItAndWritingTicksTheSummaryBox) {
   request_->pageCount = 1;
   job_->firstPage = job_->lastPage = job_->pageListCount = 1;
   job_->markFlags &= ~MARK_SUMMARY;
-  bool ticked = false;
+  bool ticked = false, enabled = false;
   std::string caption;
   RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, [&](HWND dialog) {
     ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
     const HWND page = PageWindowOfKind(dialog, PRN_PAGE_OPTIONS);
+    // A user reaches the dialog only through a button that takes clicks.
+    enabled = IsWindowEnabled(GetDlgItem(page, OPT_ID_JOB_SUMMARY_DIALOG));
     steps_ = [&](HWND) {
       const HWND summary = GetActiveWindow();
       char text[SUMMARY_TEXT_BYTES] = "";
@@ -332,6 +334,7 @@ TEST_F(JobSummaryTest, TheOptionsPageOpensItAndWritingTicksTheSummaryBox) {
     ticked = Checked(page, OPT_ID_JOB_SUMMARY);
     Press(dialog, IDCANCEL);
   });
+  EXPECT_TRUE(enabled);
   EXPECT_EQ(caption, "Job summary: harbour.lim");
   EXPECT_TRUE(ticked);
 }
