@@ -19,6 +19,7 @@
 #include "platform/gdi/text.h"
 #include "print/print_job.h"
 #include "print/ui/job_summary_build.h"
+#include "print/ui/print_run.h"
 #include "print/ui/text_page_ps.h"
 #include "print/ui/text_printer.h"
 
@@ -296,6 +297,8 @@ int JobSummaryPrintPage(PrintJob* job, const JobSummary* summary) {
       if (object) DeleteObject(object);
   }
   DeleteDC(dc);
+  // A page that reached neither its printer nor its print file says so to the user.
+  if (!printed) PrnReportNotPrinted(job->request, chosen ? device : job->deviceName, job->title);
   return printed ? 1 : 0;
 }
 

@@ -83,15 +83,6 @@ void PumpPaint() {
   }
 }
 
-// A run the user did not cancel that did not reach the printer or the print file says so;
-// a run without a user (a script) leaves it to its caller.
-void ReportNotPrinted(const PrintRequest* request, const PrintJob* job) {
-  if (!request->interactive) return;
-  char text[512];
-  std::snprintf(text, sizeof text, ResLoadString(PRN_STR_NOT_PRINTED),
-                job->deviceName ? job->deviceName : "");
-  ReportMessageBox(request->ownerWindow, text, job->title, MB_OK | MB_ICONEXCLAMATION);
-}
 
 void EndRun(PrintJob* job) {
   PrnReleaseLayout(job);
@@ -323,7 +314,7 @@ int32_t PrnRun(PrintRequest* request) {
     if (request->showProgress || request->forceProgress) PrnProgressUpdate(job, 100);
     if (progress) PrnProgressDestroy(job);
     if (!printed && !job->cancelled && PrnOutputMode(job) != PRN_MODE_NONE)
-      ReportNotPrinted(request, job);
+      PrnReportNotPrinted(request, job->deviceName, job->title);
   }
 
   if (!(job->deviceFlags & DEV_KEEP_OPEN) && !PreviewRunning(job)) EndRun(job);
@@ -509,3 +500,10 @@ void PrnPreparePage(PrintRequest* request) {
 }
 
 int PrnPlainDrawAllowed(const PrintRequest* request) { return PrnRequestIsComposite(request); }
+
+void PrnReportNotPrinted(const PrintRequest* request, const char* printer, const char* caption) {
+  if (!request || !request->interactive) return;
+  char text[512];
+  std::snprintf(text, sizeof text, ResLoadString(PRN_STR_NOT_PRINTED), printer ? printer : "");
+  ReportMessageBox(request->ownerWindow, text, caption, MB_OK | MB_ICONEXCLAMATION);
+}

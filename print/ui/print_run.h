@@ -16,6 +16,10 @@ struct PrintRequest;
 // The job that did not print; takes the printer's name (%s).
 inline constexpr UINT PRN_STR_NOT_PRINTED = 12462;
 
+// Tells the user of an interactive request that `printer` took no output; a run without a user
+// (a script) leaves it to its caller.
+void PrnReportNotPrinted(const PrintRequest* request, const char* printer, const char* caption);
+
 // The dialog loop; 1 when the user chose Print in the dialog or in a preview it opened (the
 // request's job then holds the choices and has begun), 0 otherwise (the run ended). Each
 // preview hands what was set in it to the request's job, which keeps it when the dialog is

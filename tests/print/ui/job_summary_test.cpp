@@ -19,6 +19,7 @@
 #include "color/color_rec.h"
 #include "foundation/memory/mem_block.h"
 #include "foundation/memory/memory.h"
+#include "foundation/report.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/mapping.h"
@@ -314,11 +315,13 @@ TEST_F(JobSummaryTest, TheOptionsPageOpensItAndWritingTicksTheSummaryBox) {
   request_->pageCount = 1;
   job_->firstPage = job_->lastPage = job_->pageListCount = 1;
   job_->markFlags &= ~MARK_SUMMARY;
-  bool ticked = false;
+  bool ticked = false, enabled = false;
   std::string caption;
   RunSteps([this] { return PrnOptionsDialogRun(job_, host_); }, [&](HWND dialog) {
     ChooseTab(dialog, TabIndexOfKind(dialog, PRN_PAGE_OPTIONS));
     const HWND page = PageWindowOfKind(dialog, PRN_PAGE_OPTIONS);
+    // A user reaches the dialog only through a button that takes clicks.
+    enabled = IsWindowEnabled(GetDlgItem(page, OPT_ID_JOB_SUMMARY_DIALOG));
     steps_ = [&](HWND) {
       const HWND summary = GetActiveWindow();
       char text[SUMMARY_TEXT_BYTES] = "";
@@ -332,6 +335,7 @@ TEST_F(JobSummaryTest, TheOptionsPageOpensItAndWritingTicksTheSummaryBox) {
     ticked = Checked(page, OPT_ID_JOB_SUMMARY);
     Press(dialog, IDCANCEL);
   });
+  EXPECT_TRUE(enabled);
   EXPECT_EQ(caption, "Job summary: harbour.lim");
   EXPECT_TRUE(ticked);
 }
@@ -444,6 +448,23 @@ TEST_F(JobSummaryPageTest, APostScriptPagePrintsTheShownSectionsInOrder) {
   EXPECT_EQ(value->x, PageWidth(CUPS_OFFICE_QUEUE) / 2);
   EXPECT_LT(label->x, value->x);
   EXPECT_EQ(label->y, value->y);
+}
+
+// A page its print file cannot take is told to the user, naming the summary's printer.
+static std::string g_toldText;
+TEST_F(JobSummaryPageTest, APageThatDoesNotPrintIsToldToTheUser) {
+  PageTo(CUPS_OFFICE_QUEUE);
+  std::filesystem::remove_all(folder_);  // the print file's folder is gone
+  request_->interactive = 1;
+  g_toldText.clear();
+  const ReportMessageBoxProc old = ReportSetMessageBox([](HWND, LPCSTR text, LPCSTR, UINT) {
+    g_toldText = text;
+    return IDOK;
+  });
+  Build();
+  EXPECT_EQ(JobSummaryPrintPage(job_, &summary_), 0);
+  ReportSetMessageBox(old);
+  EXPECT_NE(g_toldText.find(CUPS_OFFICE_QUEUE), std::string::npos) << g_toldText;
 }
 
 // Pages break 1500 units above the bottom: a section that goes on repeats its title with
