@@ -306,9 +306,11 @@ int PrnJobSummaryOutput(PrintJob* job) {
   JobOptionBlock* block = job->optionBlock;
   if (!block) return 0;
   JobSummary summary = {};
-  int result = 0;
+  // 1 when each output asked for was made; a failed file is not made good by a printed page.
+  bool asked = false, made = true;
   if (JobSummaryBuild(&summary, job)) {
     if (block->optionBits & SUMMARY_OPT_WRITE_FILE) {
+      asked = true;
       char folder[PRN_PATH_BYTES], name[PRN_PATH_BYTES];
       const char* path = block->texts[SUMMARY_FILE_PATH];
       const char* where = block->texts[SUMMARY_FOLDER];
@@ -317,10 +319,13 @@ int PrnJobSummaryOutput(PrintJob* job) {
         path = name;
         where = folder;
       }
-      result = JobSummaryWriteFile(job, &summary, path, where);
+      made = JobSummaryWriteFile(job, &summary, path, where) != 0;
     }
-    if (block->optionBits & SUMMARY_OPT_PRINT_PAGE) result = JobSummaryPrintPage(job, &summary);
+    if (block->optionBits & SUMMARY_OPT_PRINT_PAGE) {
+      asked = true;
+      made = JobSummaryPrintPage(job, &summary) != 0 && made;
+    }
   }
   JobSummaryFree(&summary);
-  return result;
+  return asked && made ? 1 : 0;
 }

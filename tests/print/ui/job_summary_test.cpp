@@ -450,6 +450,21 @@ TEST_F(JobSummaryPageTest, APostScriptPagePrintsTheShownSectionsInOrder) {
   EXPECT_EQ(label->y, value->y);
 }
 
+// A text file that cannot be made fails the summary though its page prints.
+TEST_F(JobSummaryPageTest, AFileThatCannotBeMadeIsNotMadeGoodByThePage) {
+  PageTo(CUPS_OFFICE_QUEUE);
+  JobOptionBlock* block = job_->optionBlock;
+  block->optionBits |= SUMMARY_OPT_WRITE_FILE | SUMMARY_OPT_PRINT_PAGE;
+  for (const auto& [index, text] : {std::pair{SUMMARY_FILE_PATH, std::string("summary.txt")},
+                                    std::pair{SUMMARY_FOLDER, folder_ + "/missing"}}) {
+    MemFree(block->texts[index]);
+    block->texts[index] = static_cast<char*>(MemCalloc(1, PRN_PATH_BYTES));
+    std::snprintf(block->texts[index], PRN_PATH_BYTES, "%s", text.c_str());
+  }
+  EXPECT_EQ(PrnJobSummaryOutput(job_), 0);
+  EXPECT_EQ(Count(Printed(), "%%Page:"), 1);
+}
+
 // A page its print file cannot take is told to the user, naming the summary's printer.
 static std::string g_toldText;
 TEST_F(JobSummaryPageTest, APageThatDoesNotPrintIsToldToTheUser) {
