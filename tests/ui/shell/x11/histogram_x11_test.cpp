@@ -52,14 +52,17 @@ TEST(HistogramX11, TheGraphShowsTheLevelsAndADraggedRange) {
   ASSERT_EQ(Keys({"alt+f", "h"}), 0);
   const unsigned long dialog = WaitForWindow("^Histogram$");
   ASSERT_NE(dialog, 0u);
+  // The bars of levels 0 and 255 alone, once counted, on a row inside the graph's top; the graph
+  // is found again on each read, so that one found before the dialog settled is not kept.
   Graph graph;
-  ASSERT_TRUE(ServerUntil([&] {
+  int y = 0;
+  EXPECT_TRUE(ServerUntil([&] {
     Surface screen;
-    return ReadWholeScreen(&screen) && (graph = FindGraph(screen)).left >= 0;
+    if (!ReadWholeScreen(&screen) || (graph = FindGraph(screen)).left < 0) return false;
+    y = graph.top + 10;
+    return DarkAt(graph.Level(0), y) && DarkAt(graph.Level(255), y);
   }));
-  // The bars of levels 0 and 255 alone, once counted; a row inside the graph's top.
-  const int y = graph.top + 10;
-  EXPECT_TRUE(ServerUntil([&] { return DarkAt(graph.Level(0), y) && DarkAt(graph.Level(255), y); }));
+  ASSERT_GE(graph.left, 0);
   EXPECT_FALSE(DarkAt(graph.Level(1), y) || DarkAt(graph.Level(254), y));
   const int level0 = graph.Level(0);
   const int inner = graph.top + 2;
