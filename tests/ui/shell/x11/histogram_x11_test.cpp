@@ -53,7 +53,8 @@ TEST(HistogramX11, TheGraphShowsTheLevelsAndADraggedRange) {
   const unsigned long dialog = WaitForWindow("^Histogram$");
   ASSERT_NE(dialog, 0u);
   // The bars of levels 0 and 255 alone, once counted, on a row inside the graph's top; the graph
-  // is found again on each read, so that one found before the dialog settled is not kept.
+  // is found again on each read, so that the ramp's frame of the same width below it, found while
+  // the graph was not yet painted, is not kept.
   Graph graph;
   int y = 0;
   EXPECT_TRUE(ServerUntil([&] {
